@@ -1,0 +1,30 @@
+# Helpers shared by the module and test CMake files.
+
+# slidecaster_module(NAME DEPS...): a static library from every .cpp under src/NAME (recursively),
+# linking only the modules it names, which must lie below it.
+function(slidecaster_module name)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARGN})
+  endif()
+endfunction()
+
+# add_module_test(MODULE NAME): builds tests/MODULE/NAME.cpp against MODULE and GoogleTest and
+# registers its cases as "MODULE.<case>" with the label MODULE, so `ctest -L MODULE` runs one module.
+function(add_module_test module name)
+  set(target test_${module}_${name})
+  add_executable(${target} ${PROJECT_SOURCE_DIR}/tests/${module}/${name}.cpp)
+  target_link_libraries(${target} PRIVATE ${module} testsupport GTest::gtest GTest::gtest_main)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${target}
+    TEST_PREFIX "${module}."
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    PROPERTIES LABELS ${module} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SLIDECASTER_PROGRAM_DIR=${SLIDECASTER_PROGRAM_DIR}")
+endfunction()

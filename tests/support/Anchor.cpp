@@ -1,0 +1,1 @@
+int slidecaster_test_support_anchor = 0;
