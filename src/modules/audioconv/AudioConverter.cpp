@@ -1,0 +1,155 @@
+// The conversion loop: demux, decode, resample, encode; damaged packets are skipped as players do.
+#include "modules/audioconv/AudioConverter.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "modules/audioconv/InputFile.h"
+#include "modules/audioconv/Mp2Writer.h"
+#include "modules/audioconv/Resampler.h"
+
+namespace slidecaster::audioconv {
+
+namespace {
+
+// Packets read between two looks at the cancel check, for stretches that decode to nothing.
+constexpr int kCancelCheckPackets = 64;
+
+class Conversion {
+public:
+    Conversion(const XToMp2Cancel* cancel, Mp2Writer& writer, AVCodecContext& decoder)
+        : cancel_(cancel), writer_(writer), decoder_(decoder), frame_(av_frame_alloc())
+    {
+    }
+
+    bool Cancelled() const { return cancel_ && cancel_->isCancelled && cancel_->isCancelled(cancel_->user) != 0; }
+
+    [[nodiscard]] Result Run(InputFile& input)
+    {
+        if (!frame_)
+            return Failure(Status::EncoderFailed, "out of memory");
+        PacketPtr packet(av_packet_alloc());
+        if (!packet)
+            return Failure(Status::EncoderFailed, "out of memory");
+        int packetsSinceCheck = 0;
+        for (;;) {
+            const int read = av_read_frame(input.format(), packet.get());
+            if (read == AVERROR_EOF)
+                break;
+            if (read < 0) {
+                // A read error after good audio ends the track; before any, the source is unusable.
+                if (decodedSamples_ > 0)
+                    break;
+                return FfmpegFailure(Status::CannotDecode, "reading the source", read);
+            }
+            int sent = 0;
+            if (packet->stream_index == input.streamIndex()) {
+                sent = avcodec_send_packet(&decoder_, packet.get());
+                if (sent == AVERROR(EAGAIN)) { // the decoder wants its frames taken first
+                    if (Result received = Receive(); !received)
+                        return received;
+                    sent = avcodec_send_packet(&decoder_, packet.get());
+                }
+            }
+            av_packet_unref(packet.get());
+            if (sent < 0 && sent != AVERROR_INVALIDDATA)
+                return FfmpegFailure(Status::CannotDecode, "decoding", sent);
+            if (Result received = Receive(); !received)
+                return received;
+            if (++packetsSinceCheck >= kCancelCheckPackets) {
+                packetsSinceCheck = 0;
+                if (Cancelled())
+                    return Failure(Status::Cancelled, "cancelled");
+            }
+        }
+        if (int error = avcodec_send_packet(&decoder_, nullptr); error < 0)
+            return FfmpegFailure(Status::CannotDecode, "flushing the decoder", error);
+        if (Result received = Receive(); !received)
+            return received;
+        if (Result flushed = resampler_.Flush(samples_); !flushed)
+            return flushed;
+        if (Result written = Emit(); !written)
+            return written;
+        if (decodedSamples_ == 0)
+            return Failure(Status::CannotDecode, "no audio could be decoded");
+        if (Cancelled())
+            return Failure(Status::Cancelled, "cancelled");
+        return writer_.Finish();
+    }
+
+private:
+    [[nodiscard]] Result Receive()
+    {
+        for (;;) {
+            const int error = avcodec_receive_frame(&decoder_, frame_.get());
+            if (error == AVERROR(EAGAIN) || error == AVERROR_EOF)
+                return {};
+            if (error == AVERROR_INVALIDDATA)
+                continue; // a damaged frame: skip it
+            if (error < 0)
+                return FfmpegFailure(Status::CannotDecode, "decoding", error);
+            decodedSamples_ += frame_->nb_samples;
+            Result converted = resampler_.Convert(*frame_, samples_);
+            av_frame_unref(frame_.get());
+            if (!converted)
+                return converted;
+            if (Result written = Emit(); !written)
+                return written;
+        }
+    }
+
+    // Hands the converted samples to the encoder, looking at the cancel check every quarter second.
+    [[nodiscard]] Result Emit()
+    {
+        const size_t count = samples_.size() / XTOMP2_CHANNELS;
+        if (count == 0)
+            return {};
+        if (Result written = writer_.Write(samples_.data(), count); !written)
+            return written;
+        samples_.clear();
+        samplesSinceCheck_ += static_cast<int64_t>(count);
+        if (samplesSinceCheck_ >= kCancelCheckSamples) {
+            samplesSinceCheck_ = 0;
+            if (Cancelled())
+                return Failure(Status::Cancelled, "cancelled");
+        }
+        return {};
+    }
+
+    const XToMp2Cancel* cancel_;
+    Mp2Writer& writer_;
+    AVCodecContext& decoder_;
+    FramePtr frame_;
+    Resampler resampler_;
+    std::vector<int16_t> samples_;
+    int64_t decodedSamples_ = 0;
+    int64_t samplesSinceCheck_ = 0;
+};
+
+} // namespace
+
+Result ConvertToMp2(const std::string& source, const std::string& destination, const XToMp2Cancel* cancel)
+{
+    if (source.empty() || destination.empty())
+        return Failure(Status::BadArgument, "empty path");
+    std::error_code ignored;
+    if (std::filesystem::equivalent(source, destination, ignored))
+        return Failure(Status::BadArgument, "source and destination are the same file");
+    std::unique_ptr<InputFile> input;
+    if (Result opened = InputFile::Open(source, input); !opened)
+        return opened;
+    CodecContextPtr decoder;
+    if (Result opened = input->OpenDecoder(decoder); !opened)
+        return opened;
+    std::unique_ptr<Mp2Writer> writer;
+    if (Result created = Mp2Writer::Create(destination, writer); !created)
+        return created;
+    Conversion conversion(cancel, *writer, *decoder);
+    if (conversion.Cancelled())
+        return Failure(Status::Cancelled, "cancelled");
+    return conversion.Run(*input);
+}
+
+} // namespace slidecaster::audioconv
