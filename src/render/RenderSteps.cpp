@@ -1,0 +1,235 @@
+// The frame clock and the operations every transition renderer shares.
+#include "render/RenderSteps.h"
+
+#include "model/Random.h"
+#include "platform/Clock.h"
+#include "render/Fitting.h"
+#include "render/ImageEffect.h"
+#include "render/PictureDecoder.h"
+#include "render/Renderers.h"
+
+#include <algorithm>
+
+namespace slidecaster {
+namespace {
+
+constexpr int kStillEffect = 20;
+constexpr int kRandomEffect = 21;
+
+void DrawLetterboxed(RenderContext& c, const std::string& file)
+{
+    if (!c.frameGraphics)
+        return;
+    const QSize frame = c.rectScreen.size();
+    const QSize picture = ReadPictureSize(file);
+    const QRectF rect = LetterboxRect(picture, frame);
+    if (rect.isEmpty())
+        return;
+    const QImage image = DecodePicture(file, rect.size().toSize());
+    if (image.isNull())
+        return;
+    c.frameGraphics->setRenderHint(QPainter::SmoothPixmapTransform);
+    c.frameGraphics->drawImage(rect, image);
+}
+
+void ShowWithoutPacing(RenderContext& c)
+{
+    if (c.windowGraphics)
+        c.windowGraphics->ShowFrame(c.frameBitmap);
+}
+
+RenderResult FadeInFromWhite(RenderContext& c)
+{
+    const int kind = CurrentImageEffect(c);
+    const QRgb background = CurrentBackground(c);
+    LoadStepPicture(c);
+    c.lastTick = TickCount();
+    RenderResult result = kRenderOk;
+    for (int k = 0; k < c.stepFrames; ++k) {
+        StepImageEffect(c.pictureState, c.effectFrame, kind, background);
+        ++c.effectFrame;
+        if (c.frameGraphics) {
+            QPainter& painter = *c.frameGraphics;
+            painter.fillRect(c.rectScreen, Qt::white);
+            painter.setOpacity(std::min(1.0f, static_cast<float>(k + 1) / static_cast<float>(c.stepFrames)));
+            painter.drawImage(QPoint(0, 0), c.pictureState.effectCanvas);
+            painter.setOpacity(1.0);
+        }
+        result = EmitFrame(c);
+        if (result != kRenderOk)
+            break;
+    }
+    return result;
+}
+
+int SecondsBefore(const RenderSource& source, int index)
+{
+    // The fade-in lasts one second; every step its transition plus display time.
+    std::int64_t seconds = 1;
+    for (int i = 1; i < index; ++i)
+        seconds += std::max(0, source.TransitionSeconds(i)) + std::max(0, source.DisplaySeconds(i));
+    return static_cast<int>(std::min<std::int64_t>(seconds, INT32_MAX / 2));
+}
+
+} // namespace
+
+const TransitionSettings& CurrentTransition(const RenderContext& c)
+{
+    static const AlphaSettings fallback;
+    if (c.stepTransition)
+        return *c.stepTransition;
+    return fallback;
+}
+
+int CurrentImageEffect(const RenderContext& c) { return c.stepImageEffect; }
+
+QRgb CurrentBackground(const RenderContext& c) { return c.owner->Background(); }
+
+void ResolveStepChoices(RenderContext& c)
+{
+    const TransitionSettings* stored = c.owner->Transition(c.pictureIndex);
+    c.stepTransition = stored ? CopyTransition(*stored) : nullptr;
+
+    int effect = c.owner->ImageEffect(c.pictureIndex);
+    if (effect == kRandomEffect)
+        effect = NextRandom() * 20 / RandomGenerator::kMax;
+    if (effect < 0 || effect > kStillEffect)
+        effect = kStillEffect;
+    c.stepImageEffect = effect;
+}
+
+RenderResult BeginRender(RenderContext& c)
+{
+    c.effectFrame = 0;
+    if (c.renderMode == RenderMode::TransitionPreview) {
+        DrawLetterboxed(c, c.owner->FirstPictureFile());
+        c.lastTick = TickCount();
+        ShowWithoutPacing(c);
+        return kRenderOk;
+    }
+    return FadeInFromWhite(c);
+}
+
+void LoadStepPicture(RenderContext& c)
+{
+    const std::string file = c.owner->PictureFile(c.pictureIndex);
+    const int kind = CurrentImageEffect(c);
+    PictureState& state = c.pictureState;
+    const QSize picture = ReadPictureSize(file);
+    SetUpImageEffect(kind, state, c.stepFrames, picture);
+    state.fittedBitmap = QImage();
+    const QSize fitted(state.fittedWidth, state.fittedHeight);
+    if (!fitted.isEmpty())
+        state.fittedBitmap = DecodePictureAtSize(file, FittedBitmapSize(kind, fitted, picture));
+    c.effectFrame = 0;
+}
+
+RenderResult EmitFrame(RenderContext& c)
+{
+    if (c.renderMode == RenderMode::Encode) {
+        if (c.encodeFrame) {
+            const int error = c.encodeFrame(c.frameBitmap);
+            if (error != 0)
+                return error;
+        }
+        c.progress += c.progressStep;
+        if (c.progressCallback)
+            c.progressCallback(static_cast<int>(std::clamp(c.progress, 0.0, 65535.0)));
+    } else {
+        if (!c.windowGraphics || c.windowGraphics->WantsPacing()) {
+            const std::uint32_t elapsed = TickCount() - c.lastTick;
+            if (elapsed < static_cast<std::uint32_t>(std::max(c.frameInterval, 0)))
+                SleepMilliseconds(static_cast<std::uint32_t>(c.frameInterval) - elapsed);
+            c.lastTick = TickCount();
+        }
+        ShowWithoutPacing(c);
+    }
+    if (c.stopEvent && c.stopEvent->TryWait())
+        return kRenderStopped;
+    return kRenderOk;
+}
+
+RenderResult EndRender(RenderContext& c)
+{
+    if (c.renderMode != RenderMode::SlideshowPreview)
+        return kRenderDidNotStart;
+    DrawLetterboxed(c, c.owner->FirstPictureFile());
+    ShowWithoutPacing(c);
+    return kRenderOk;
+}
+
+StepFrames FramesOfStep(const RenderSource& source, FrameRate rate, int index)
+{
+    const int transition = std::max(0, source.TransitionSeconds(index));
+    const int display = std::max(0, source.DisplaySeconds(index));
+    if (!rate.IsValid())
+        return {};
+    if (rate.IsWhole()) {
+        const std::int64_t perSecond = rate.num;
+        return {static_cast<int>(std::min<std::int64_t>(perSecond * (transition + display), INT32_MAX)),
+                static_cast<int>(std::min<std::int64_t>(perSecond * transition, INT32_MAX))};
+    }
+    const std::int64_t before = SecondsBefore(source, index);
+    const std::int64_t start = rate.FramesIn(before);
+    const std::int64_t end = rate.FramesIn(before + transition + display);
+    const std::int64_t transitionEnd = rate.FramesIn(before + transition);
+    return {static_cast<int>(end - start), static_cast<int>(std::min(transitionEnd, end) - start)};
+}
+
+std::int64_t TotalRunFrames(const RenderSource& source, FrameRate rate)
+{
+    const int count = source.PictureCount();
+    if (count <= 0 || !rate.IsValid())
+        return 0;
+    std::int64_t total = rate.FramesIn(1);
+    for (int i = 1; i < count; ++i)
+        total += FramesOfStep(source, rate, i).step;
+    return total;
+}
+
+RenderResult RunRenderSteps(RenderContext& c, FrameRate rate, int pictureCount)
+{
+    if (!rate.IsValid() || pictureCount <= 0)
+        return kRenderDidNotStart;
+    c.pictureIndex = 0;
+    c.stepFrames = static_cast<int>(rate.FramesIn(1));
+    c.transitionFrames = 0;
+    ResolveStepChoices(c);
+    RenderResult result = BeginRender(c);
+    for (int i = 1; i < pictureCount && result == kRenderOk; ++i) {
+        c.pictureIndex = i;
+        const StepFrames frames = FramesOfStep(*c.owner, rate, i);
+        c.stepFrames = frames.step;
+        c.transitionFrames = frames.transition;
+        ResolveStepChoices(c);
+        if (!c.stepTransition) {
+            result = RenderCut(c);
+            continue;
+        }
+        result = RendererFor(c.stepTransition->kind)(c);
+    }
+    return result;
+}
+
+RenderResult RunTransitionStep(RenderContext& c, int rate)
+{
+    if (rate <= 0)
+        return kRenderDidNotStart;
+    c.pictureIndex = 1;
+    ResolveStepChoices(c);
+    c.pictureIndex = 0;
+    RenderResult result = BeginRender(c);
+    if (result != kRenderOk)
+        return result;
+    c.pictureIndex = 1;
+    const TransitionSettings* stored = c.owner->Transition(1);
+    if (!stored || !IsConcreteTransitionKind(stored->kind))
+        return kRenderOk;
+    const std::int64_t transition = std::max(0, c.owner->TransitionSeconds(1));
+    const std::int64_t display = std::max(0, c.owner->DisplaySeconds(1));
+    c.stepFrames = static_cast<int>(std::min<std::int64_t>(rate * (transition + display), INT32_MAX));
+    c.transitionFrames = static_cast<int>(std::min<std::int64_t>(rate * transition, INT32_MAX));
+    return RendererFor(c.stepTransition->kind)(c);
+}
+
+} // namespace slidecaster

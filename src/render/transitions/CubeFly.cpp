@@ -1,0 +1,11 @@
+// CubeFly: not built yet; renders as a cross-fade so the step keeps its frames.
+#include "render/Renderers.h"
+
+namespace slidecaster {
+
+RenderResult RenderCubeFly(RenderContext& context)
+{
+    return RenderAsAlphaUntilBuilt(context);
+}
+
+} // namespace slidecaster

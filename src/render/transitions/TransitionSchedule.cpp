@@ -1,0 +1,59 @@
+// The frame schedule every transition renderer shares.
+#include "render/transitions/TransitionSchedule.h"
+
+#include "render/ImageEffect.h"
+#include "render/RenderSteps.h"
+#include "render/Renderers.h"
+
+#include <algorithm>
+
+namespace slidecaster {
+
+QImage TakeOutgoingImage(const RenderContext& c)
+{
+    return c.frameBitmap.copy(c.rectScreen).convertToFormat(QImage::Format_RGB32);
+}
+
+RenderResult RunTransitionSchedule(RenderContext& c, IncomingPicture incoming, const TransitionFrames& frames)
+{
+    LoadStepPicture(c);
+    const int total = std::max(0, c.stepFrames);
+    const int transition = std::clamp(c.transitionFrames, 0, total);
+    const int kind = CurrentImageEffect(c);
+    const QRgb background = CurrentBackground(c);
+    const bool drawable = c.frameGraphics && !c.rectScreen.isEmpty();
+    PictureState& state = c.pictureState;
+
+    if (transition > 0) {
+        if (incoming == IncomingPicture::Still)
+            AdvanceImageEffect(state, transition, kind, background);
+        if (frames.setUp)
+            frames.setUp();
+    }
+    for (int t = 0; t < transition; ++t) {
+        if (incoming == IncomingPicture::Live)
+            StepImageEffect(state, c.effectFrame, kind, background);
+        ++c.effectFrame;
+        if (drawable && frames.draw)
+            frames.draw(t);
+        if (const RenderResult result = EmitFrame(c); result != kRenderOk)
+            return result;
+    }
+    for (int t = transition; t < total; ++t) {
+        StepImageEffect(state, c.effectFrame, kind, background);
+        ++c.effectFrame;
+        if (drawable)
+            c.frameGraphics->drawImage(QPoint(0, 0), state.effectCanvas);
+        if (const RenderResult result = EmitFrame(c); result != kRenderOk)
+            return result;
+    }
+    return kRenderOk;
+}
+
+RenderResult RenderCut(RenderContext& c)
+{
+    c.transitionFrames = 0;
+    return RunTransitionSchedule(c, IncomingPicture::Live, {});
+}
+
+} // namespace slidecaster
