@@ -1,0 +1,19 @@
+// The usage text of slidecaster-cli.
+#include "cli/Commands.h"
+
+#include <cstdio>
+
+namespace slidecaster {
+
+int PrintUsage()
+{
+    std::fputs(
+        "usage:\n"
+        "  slidecaster-cli sheet --out FILE.png [--transition K] [--param V]... [--effect E] [--size WxH]\n"
+        "        [--from PICTURE] [--to PICTURE] [--seconds N] [--transition-seconds N] [--fps N]\n"
+        "        [--background RRGGBB] [--columns C] [--every N] [--frames-dir DIR]\n",
+        stderr);
+    return 1;
+}
+
+} // namespace slidecaster
