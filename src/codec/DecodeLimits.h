@@ -1,0 +1,19 @@
+// The size limits every picture decoder checks before it allocates.
+#pragma once
+
+#include <cstdint>
+
+namespace slidecaster {
+
+// Largest picture any decoder accepts, in pixels (default 2^27, e.g. 16384 x 8192). Fuzzers lower it.
+uint64_t DecodePixelLimit();
+void SetDecodePixelLimit(uint64_t pixels);
+
+// Largest width or height accepted on its own.
+inline constexpr int64_t kMaxDimension = 1 << 18;
+
+// True when width x height is a picture a decoder may allocate: both positive, neither above
+// kMaxDimension, the product within the pixel limit.
+bool DimensionsAcceptable(int64_t width, int64_t height);
+
+} // namespace slidecaster
