@@ -1,1 +1,0 @@
-int slidecaster_test_support_anchor = 0;
