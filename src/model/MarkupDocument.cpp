@@ -442,10 +442,12 @@ std::string MarkupDocument::ElementText() const
 
 namespace {
 
-// The quoted value token of attribute `name` in the start tag [startLeft, startRight), if any.
+// The quoted value token of attribute `name` in the start tag, if any. The walk stops before the ">" (the
+// "/" of an empty element), so an unclosed quote never swallows the tag's own end.
 Token FindAttributeValue(std::string_view text, const ElementPosition& p, std::string_view name)
 {
-    const std::size_t limit = static_cast<std::size_t>(p.startRight);
+    const bool empty = p.endLeft == p.startRight - 1 && p.endRight == p.startRight;
+    const std::size_t limit = static_cast<std::size_t>(empty ? p.endLeft : p.startRight);
     const Token tag = ReadToken(text, static_cast<std::size_t>(p.startLeft) + 1, limit);
     if (!tag.found)
         return {};
