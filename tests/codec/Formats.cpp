@@ -1,0 +1,376 @@
+// Picture files: round trips per writable type, reader variants built byte by byte, and hostile files.
+#include "codec/DecodeLimits.h"
+#include "codec/RasterImage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace slidecaster;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Put16(Bytes& b, unsigned v)
+{
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+void Put32(Bytes& b, uint32_t v)
+{
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
+void Put16be(Bytes& b, unsigned v)
+{
+    b.push_back(static_cast<uint8_t>(v >> 8));
+    b.push_back(static_cast<uint8_t>(v));
+}
+void Put32be(Bytes& b, uint32_t v)
+{
+    Put16be(b, v >> 16);
+    Put16be(b, v & 0xFFFF);
+}
+void Append(Bytes& b, std::initializer_list<int> values)
+{
+    for (int v : values)
+        b.push_back(static_cast<uint8_t>(v));
+}
+
+PixelColor Rgb(int r, int g, int b, int a = 255)
+{
+    return { static_cast<uint8_t>(b), static_cast<uint8_t>(g), static_cast<uint8_t>(r), static_cast<uint8_t>(a) };
+}
+
+// A true-colour test picture with distinct neighbours and, when asked, a varied alpha plane.
+RasterImage Colourful(int width, int height, bool alpha)
+{
+    RasterImage image;
+    EXPECT_TRUE(image.Create(width, height, 24));
+    if (alpha)
+        image.AlphaCreate();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.SetPixelColor(x, y, Rgb(x * 37 % 256, y * 53 % 256, (x * y * 11 + 90) % 256));
+            if (alpha)
+                image.AlphaSet(x, y, static_cast<uint8_t>((x + y) % 3 == 0 ? 0 : (x * 40 + y * 7) % 256));
+        }
+    }
+    return image;
+}
+
+// A smooth true-colour gradient, for lossy formats.
+RasterImage Smooth(int width, int height)
+{
+    RasterImage image;
+    EXPECT_TRUE(image.Create(width, height, 24));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.SetPixelColor(x, y, Rgb(x * 6, y * 6, 128));
+    return image;
+}
+
+// A palette picture whose palette is a run of distinct colours (or greys).
+RasterImage Paletted(int width, int height, int bpp, bool grey)
+{
+    RasterImage image;
+    EXPECT_TRUE(image.Create(width, height, bpp));
+    for (int i = 0; i < image.PaletteSize(); ++i) {
+        const int v = i * 255 / (image.PaletteSize() - 1);
+        image.SetPaletteColor(i, grey ? Rgb(v, v, v) : Rgb(v, 255 - v, (v * 7) % 256));
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.SetPixelIndex(x, y, static_cast<uint8_t>((x * 3 + y * 5) % image.PaletteSize()));
+    return image;
+}
+
+// Same size and colours within `tolerance` per channel; alpha compared when `alpha` is set.
+testing::AssertionResult SamePixels(const RasterImage& expected, const RasterImage& actual, int tolerance, bool alpha)
+{
+    if (!actual.IsValid())
+        return testing::AssertionFailure() << "the image is empty";
+    if (expected.Width() != actual.Width() || expected.Height() != actual.Height())
+        return testing::AssertionFailure() << "size " << actual.Width() << "x" << actual.Height() << ", expected "
+                                           << expected.Width() << "x" << expected.Height();
+    for (int y = 0; y < expected.Height(); ++y) {
+        for (int x = 0; x < expected.Width(); ++x) {
+            const PixelColor e = expected.GetPixelColor(x, y), a = actual.GetPixelColor(x, y);
+            const bool close = std::abs(e.blue - a.blue) <= tolerance && std::abs(e.green - a.green) <= tolerance
+                && std::abs(e.red - a.red) <= tolerance && (!alpha || e.alpha == a.alpha);
+            if (!close)
+                return testing::AssertionFailure()
+                    << "pixel (" << x << ", " << y << ") is " << int(a.red) << "," << int(a.green) << "," << int(a.blue)
+                    << " alpha " << int(a.alpha) << ", expected " << int(e.red) << "," << int(e.green) << ","
+                    << int(e.blue) << " alpha " << int(e.alpha);
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// A BMP file: 40-byte header, bit-field masks (when given), palette (0xRRGGBB), bits.
+Bytes BmpFile(int32_t width, int32_t height, int bpp, uint32_t compression, const std::vector<uint32_t>& palette,
+    const Bytes& bits, const std::vector<uint32_t>& masks = {})
+{
+    Bytes b;
+    const uint32_t offset = 14 + 40 + 4 * static_cast<uint32_t>(masks.size() + palette.size());
+    Append(b, { 'B', 'M' });
+    Put32(b, offset + static_cast<uint32_t>(bits.size()));
+    Put32(b, 0);
+    Put32(b, offset);
+    Put32(b, 40);
+    Put32(b, static_cast<uint32_t>(width));
+    Put32(b, static_cast<uint32_t>(height));
+    Put16(b, 1);
+    Put16(b, bpp);
+    Put32(b, compression);
+    Put32(b, static_cast<uint32_t>(bits.size()));
+    Put32(b, 2835);
+    Put32(b, 2835);
+    Put32(b, static_cast<uint32_t>(palette.size()));
+    Put32(b, 0);
+    for (uint32_t m : masks)
+        Put32(b, m);
+    for (uint32_t c : palette)
+        Put32(b, c);
+    b.insert(b.end(), bits.begin(), bits.end());
+    return b;
+}
+
+struct Expected {
+    int x, y; // y from the bottom
+    PixelColor colour;
+};
+
+struct ReaderCase {
+    const char* name;
+    ImageType type;
+    Bytes file;
+    int width, height;
+    std::vector<Expected> pixels;
+};
+
+std::vector<ReaderCase> ReaderCases()
+{
+    std::vector<ReaderCase> cases;
+    const PixelColor black = Rgb(0, 0, 0), white = Rgb(255, 255, 255);
+    cases.push_back({ "BMP 1-bit", ImageType::Bmp,
+        BmpFile(10, 2, 1, 0, { 0x000000, 0xFFFFFF }, { 0xA0, 0x40, 0, 0, 0x80, 0, 0, 0 }), 10, 2,
+        { { 0, 0, white }, { 1, 0, black }, { 2, 0, white }, { 9, 0, white }, { 8, 0, black }, { 0, 1, white } } });
+    cases.push_back({ "BMP 4-bit", ImageType::Bmp,
+        BmpFile(3, 1, 4, 0, { 0x000000, 0xFF0000, 0x00FF00, 0x0000FF }, { 0x12, 0x30, 0, 0 }), 3, 1,
+        { { 0, 0, Rgb(255, 0, 0) }, { 1, 0, Rgb(0, 255, 0) }, { 2, 0, Rgb(0, 0, 255) } } });
+    cases.push_back({ "BMP 8-bit, three colours used", ImageType::Bmp,
+        BmpFile(2, 2, 8, 0, { 0x102030, 0x405060, 0x708090 }, { 2, 1, 0, 0, 0, 2, 0, 0 }), 2, 2,
+        { { 0, 0, Rgb(0x70, 0x80, 0x90) }, { 1, 0, Rgb(0x40, 0x50, 0x60) }, { 1, 1, Rgb(0x70, 0x80, 0x90) } } });
+    cases.push_back({ "BMP RLE8 with absolute run and delta", ImageType::Bmp,
+        BmpFile(4, 3, 8, 1, { 0x000000, 0x0000FF, 0x00FF00, 0xFF0000, 0, 0x111111 },
+            { 2, 5, 0, 0, 0, 3, 1, 2, 3, 0, 0, 0, 0, 2, 2, 0, 1, 1, 0, 1 }),
+        4, 3,
+        { { 0, 0, Rgb(0x11, 0x11, 0x11) }, { 1, 0, Rgb(0x11, 0x11, 0x11) }, { 2, 0, black }, { 0, 1, Rgb(0, 0, 255) },
+            { 2, 1, Rgb(255, 0, 0) }, { 1, 2, black }, { 2, 2, Rgb(0, 0, 255) } } });
+    cases.push_back({ "BMP RLE4", ImageType::Bmp,
+        BmpFile(5, 1, 4, 2, { 0x000000, 0xFF0000, 0x00FF00, 0x0000FF }, { 4, 0x12, 0, 3, 0x30, 0, 0, 1 }), 5, 1,
+        { { 0, 0, Rgb(255, 0, 0) }, { 1, 0, Rgb(0, 255, 0) }, { 3, 0, Rgb(0, 255, 0) }, { 4, 0, Rgb(0, 0, 255) } } });
+    cases.push_back({ "BMP 16-bit 5-5-5", ImageType::Bmp, BmpFile(2, 1, 16, 0, {}, { 0x00, 0x7C, 0x1F, 0x00 }), 2, 1,
+        { { 0, 0, Rgb(255, 0, 0) }, { 1, 0, Rgb(0, 0, 255) } } });
+    cases.push_back({ "BMP 16-bit 5-6-5 bit fields", ImageType::Bmp,
+        BmpFile(2, 1, 16, 3, {}, { 0xE0, 0x07, 0x00, 0xF8 }, { 0xF800, 0x07E0, 0x001F }), 2, 1,
+        { { 0, 0, Rgb(0, 255, 0) }, { 1, 0, Rgb(255, 0, 0) } } });
+    cases.push_back({ "BMP 24-bit top-down", ImageType::Bmp,
+        BmpFile(1, -2, 24, 0, {}, { 0, 0, 255, 0, 0, 255, 0, 0 }), 1, 2,
+        { { 0, 1, Rgb(255, 0, 0) }, { 0, 0, Rgb(0, 255, 0) } } });
+    cases.push_back({ "BMP 32-bit with alpha bytes", ImageType::Bmp,
+        BmpFile(2, 1, 32, 0, {}, { 10, 20, 30, 0, 40, 50, 60, 128 }), 2, 1,
+        { { 0, 0, Rgb(30, 20, 10, 0) }, { 1, 0, Rgb(60, 50, 40, 128) } } });
+    {
+        Bytes os2;
+        Append(os2, { 'B', 'M' });
+        Put32(os2, 14 + 12 + 6 + 4);
+        Put32(os2, 0);
+        Put32(os2, 14 + 12 + 6);
+        Put32(os2, 12);
+        Put16(os2, 2);
+        Put16(os2, 1);
+        Put16(os2, 1);
+        Put16(os2, 1);
+        Append(os2, { 0, 0, 255, 255, 0, 0, 0x40, 0, 0, 0 });
+        cases.push_back({ "BMP OS/2 core header", ImageType::Bmp, os2, 2, 1,
+            { { 0, 0, Rgb(255, 0, 0) }, { 1, 0, Rgb(0, 0, 255) } } });
+    }
+    return cases;
+}
+
+std::vector<uint8_t> Encoded(const RasterImage& image, ImageType type)
+{
+    std::vector<uint8_t> file;
+    EXPECT_TRUE(image.Encode(type, file));
+    return file;
+}
+
+} // namespace
+
+TEST(Formats, ReaderVariants)
+{
+    for (const ReaderCase& c : ReaderCases()) {
+        SCOPED_TRACE(c.name);
+        RasterImage image;
+        ASSERT_TRUE(image.Decode(c.file, c.type));
+        EXPECT_EQ(image.Type(), c.type);
+        ASSERT_EQ(image.Width(), c.width);
+        ASSERT_EQ(image.Height(), c.height);
+        for (const Expected& e : c.pixels) {
+            SCOPED_TRACE(testing::Message() << "pixel " << e.x << "," << e.y);
+            EXPECT_EQ(image.GetPixelColor(e.x, e.y), e.colour);
+        }
+        // Every prefix is a truncated file: refused or, where the format allows it, decoded within bounds.
+        for (size_t length : { size_t(0), size_t(10), c.file.size() / 2 }) {
+            SCOPED_TRACE(testing::Message() << "truncated to " << length);
+            Bytes cut(c.file.begin(), c.file.begin() + std::min(length, c.file.size()));
+            RasterImage truncated;
+            EXPECT_FALSE(truncated.Decode(cut, c.type));
+            EXPECT_FALSE(truncated.IsValid());
+        }
+    }
+}
+
+TEST(Formats, RoundTripPerWritableType)
+{
+    struct Case {
+        const char* name;
+        ImageType type;
+        RasterImage image;
+        int tolerance;
+        bool alpha;
+    };
+    const std::vector<Case> cases = {
+        { "BMP 24-bit", ImageType::Bmp, Colourful(7, 5, false), 0, false },
+        { "BMP with alpha", ImageType::Bmp, Colourful(7, 5, true), 0, true },
+        { "BMP 1-bit", ImageType::Bmp, Paletted(13, 3, 1, false), 0, false },
+        { "BMP 4-bit", ImageType::Bmp, Paletted(5, 4, 4, false), 0, false },
+        { "BMP 8-bit", ImageType::Bmp, Paletted(9, 2, 8, false), 0, false },
+        { "PNG 24-bit", ImageType::Png, Colourful(7, 5, false), 0, false },
+        { "PNG with alpha", ImageType::Png, Colourful(7, 5, true), 0, true },
+        { "PNG 1-bit", ImageType::Png, Paletted(13, 3, 1, false), 0, false },
+        { "PNG 4-bit", ImageType::Png, Paletted(5, 4, 4, false), 0, false },
+        { "PNG 8-bit grey", ImageType::Png, Paletted(9, 2, 8, true), 0, false },
+        { "JPEG", ImageType::Jpeg, Smooth(24, 16), 10, false },
+        { "JPEG grey", ImageType::Jpeg, Paletted(16, 8, 8, true), 12, false },
+    };
+    const auto folder = std::filesystem::temp_directory_path() / ("codec-roundtrip-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = folder / "picture";
+        ASSERT_TRUE(c.image.Save(path, c.type));
+        RasterImage loaded;
+        ASSERT_TRUE(loaded.Load(path, c.type));
+        EXPECT_EQ(loaded.Type(), c.type);
+        EXPECT_TRUE(SamePixels(c.image, loaded, c.tolerance, c.alpha));
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(Formats, PalettePngKeepsItsTransparentIndex)
+{
+    RasterImage image = Paletted(4, 4, 8, false);
+    image.SetTransIndex(3);
+    RasterImage loaded;
+    ASSERT_TRUE(loaded.Decode(Encoded(image, ImageType::Png), ImageType::Png));
+    EXPECT_EQ(loaded.Bpp(), 8);
+    EXPECT_EQ(loaded.TransIndex(), 3);
+    EXPECT_FALSE(loaded.HasAlpha());
+}
+
+namespace {
+
+// A JPEG with an EXIF APP1 segment carrying `orientation`, inserted after the SOI marker.
+Bytes WithOrientation(const Bytes& jpeg, int orientation, bool bigEndian)
+{
+    Bytes exif;
+    Append(exif, { 'E', 'x', 'i', 'f', 0, 0 });
+    auto p16 = [&](unsigned v) { bigEndian ? Put16be(exif, v) : Put16(exif, v); };
+    auto p32 = [&](uint32_t v) { bigEndian ? Put32be(exif, v) : Put32(exif, v); };
+    Append(exif, bigEndian ? std::initializer_list<int> { 'M', 'M' } : std::initializer_list<int> { 'I', 'I' });
+    p16(42);
+    p32(8);
+    p16(1);
+    p16(0x0112);
+    p16(3);
+    p32(1);
+    p16(static_cast<unsigned>(orientation));
+    p16(0);
+    p32(0);
+    Bytes file(jpeg.begin(), jpeg.begin() + 2);
+    Append(file, { 0xFF, 0xE1 });
+    Put16be(file, static_cast<unsigned>(exif.size() + 2));
+    file.insert(file.end(), exif.begin(), exif.end());
+    file.insert(file.end(), jpeg.begin() + 2, jpeg.end());
+    return file;
+}
+
+} // namespace
+
+TEST(Formats, JpegOrientationIsAppliedAndNotWrittenBack)
+{
+    // 32x16, the top-left quarter red, the rest blue (top-down).
+    RasterImage image;
+    ASSERT_TRUE(image.Create(32, 16, 24));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x)
+            image.SetPixelColor(x, y, x < 16 && y >= 8 ? Rgb(255, 0, 0) : Rgb(0, 0, 255));
+    const Bytes plain = Encoded(image, ImageType::Jpeg);
+    struct Case {
+        int orientation;
+        int width, height;
+        int redX, redY; // a pixel inside the red quarter after turning upright (bottom-up)
+    };
+    const Case cases[] = { { 1, 32, 16, 4, 12 }, { 3, 32, 16, 28, 4 }, { 6, 16, 32, 12, 28 }, { 8, 16, 32, 4, 4 },
+        { 2, 32, 16, 28, 12 }, { 5, 16, 32, 4, 28 } };
+    for (const Case& c : cases) {
+        for (bool bigEndian : { false, true }) {
+            SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << (bigEndian ? " MM" : " II"));
+            RasterImage loaded;
+            ASSERT_TRUE(loaded.Decode(WithOrientation(plain, c.orientation, bigEndian), ImageType::Jpeg));
+            ASSERT_EQ(loaded.Width(), c.width);
+            ASSERT_EQ(loaded.Height(), c.height);
+            EXPECT_GT(loaded.GetPixelColor(c.redX, c.redY).red, 200);
+            EXPECT_LT(loaded.GetPixelColor(c.width - 1 - c.redX, c.height - 1 - c.redY).red, 60);
+            const Bytes saved = Encoded(loaded, ImageType::Jpeg);
+            EXPECT_EQ(std::search(saved.begin(), saved.end(), std::begin("Exif"), std::end("Exif") - 1), saved.end());
+        }
+    }
+}
+
+TEST(Formats, OversizedHeadersAreRefusedBeforeAllocating)
+{
+    // 60000 x 60000 at 24 bits would be 10 GB; the file holds a few bytes of pixels.
+    const Bytes huge = BmpFile(60000, 60000, 24, 0, {}, Bytes(64, 0));
+    const Bytes big = BmpFile(10000, 10000, 24, 0, {}, Bytes(64, 0)); // within the pixel limit, data missing
+    const Bytes rle = BmpFile(60000, 60000, 8, 1, {}, { 0, 1 });
+    const Bytes negative = BmpFile(5, -2147483647 - 1, 24, 0, {}, Bytes(64, 0));
+    for (const Bytes* file : { &huge, &big, &rle, &negative }) {
+        RasterImage image;
+        EXPECT_FALSE(image.Decode(*file, ImageType::Bmp));
+    }
+}
+
+TEST(Formats, LoadFailuresLeaveTheImageEmpty)
+{
+    RasterImage image = Colourful(3, 3, false);
+    EXPECT_FALSE(image.Load("/nonexistent/picture.bmp", ImageType::Bmp));
+    EXPECT_FALSE(image.IsValid());
+    const Bytes bmp = Encoded(Colourful(3, 3, false), ImageType::Bmp);
+    EXPECT_FALSE(image.Decode(bmp, ImageType::None));
+    EXPECT_FALSE(image.Decode(bmp, ImageType::Png));
+    EXPECT_FALSE(image.Decode(bmp, ImageType::Metafile));
+    EXPECT_FALSE(image.IsValid());
+    EXPECT_TRUE(image.Decode(bmp, ImageType::Bmp));
+    std::vector<uint8_t> out;
+    EXPECT_FALSE(image.Encode(ImageType::Metafile, out));
+    EXPECT_FALSE(image.Encode(ImageType::None, out));
+}
