@@ -1,0 +1,70 @@
+// One video file being made: opened by initEncoder, fed by EncOneFrame, finished by closeEncoder.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "modules/encoder/AudioTrack.h"
+#include "modules/encoder/FrameQueue.h"
+#include "modules/encoder/VideoTrack.h"
+
+namespace slidecaster::encoder {
+
+// initEncoder's thirteen arguments (nulls read as empty texts).
+struct EncoderArguments {
+    int width = 0;
+    int height = 0;
+    std::string outputFile;
+    std::string audioFile;
+    std::string audioCodec;
+    std::string audioBitRate;
+    std::string audioSampleRate;
+    std::string audioChannels;
+    std::string videoCodec;
+    std::string videoBitRate;
+    std::string frameRate;
+};
+
+// The caller's thread calls Open, Push and Close; encoding and muxing run on the session's own thread.
+class EncoderSession {
+public:
+    static constexpr size_t kQueuedFrames = 3;
+
+    // Everything checked and opened, the header written, the encoder thread started. On failure
+    // nothing is left on disk.
+    static Status Open(const EncoderArguments& arguments, std::unique_ptr<EncoderSession>* session);
+
+    // Stops the encoder thread if Close() was not called, and removes the unfinished file.
+    ~EncoderSession();
+    EncoderSession(const EncoderSession&) = delete;
+    EncoderSession& operator=(const EncoderSession&) = delete;
+
+    // Copies the frame and queues it; the first error of the session so far, if any.
+    Status Push(const uint8_t* pixels);
+
+    // Encodes what is queued, ends the sound track and writes the trailer. On failure the file is
+    // removed. Once.
+    Status Close();
+
+private:
+    EncoderSession() = default;
+    void Run(); // the encoder thread
+    void Fail(Status status); // keeps the first failure
+    Status FirstFailure();
+
+    std::unique_ptr<OutputFile> output_;
+    std::unique_ptr<VideoTrack> video_;
+    std::unique_ptr<AudioTrack> audio_; // null: no sound track
+    std::unique_ptr<FramePool> pool_;
+    FrameQueue queue_ { kQueuedFrames };
+    std::thread thread_;
+    std::mutex failureMutex_;
+    Status failure_;
+    std::atomic<bool> failed_ { false };
+    bool closed_ = false;
+};
+
+} // namespace slidecaster::encoder

@@ -1,0 +1,130 @@
+// The module's C entry points: one encoder session at a time, no exception crosses the boundary.
+#include "modules/encoder/FenwixEncoder.h"
+
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <string>
+
+#include "modules/encoder/EncoderSession.h"
+
+using namespace slidecaster::encoder;
+
+namespace {
+
+struct ModuleState {
+    std::mutex mutex;
+    std::unique_ptr<EncoderSession> session; // the open file, if any
+    Status initFailure; // a failed initEncoder, reported again by closeEncoder and EncOneFrame
+    std::string lastError;
+};
+
+ModuleState& State()
+{
+    // Destroyed when the module is unloaded: a session left open is stopped and its file removed.
+    static ModuleState state;
+    return state;
+}
+
+int32_t Report(ModuleState& state, const Status& status)
+{
+    if (!status.ok())
+        state.lastError = status.message;
+    return status.code;
+}
+
+std::string Text(const char* text)
+{
+    return text ? text : "";
+}
+
+// FFmpeg's chatter stays quiet unless someone asked for it.
+void QuietFfmpeg()
+{
+    if (av_log_get_level() == AV_LOG_INFO)
+        av_log_set_level(AV_LOG_ERROR);
+}
+
+} // namespace
+
+extern "C" {
+
+FENWIX_API int32_t initEncoder(int32_t width, int32_t height, const char* outputFile, const char* /*rawVideoFile*/,
+                               const char* audioFile, const char* audioCodec, const char* audioBitRate,
+                               const char* audioSampleRate, const char* audioChannels, const char* videoCodec,
+                               const char* videoBitRate, const char* /*frameSizeName*/, const char* frameRate)
+{
+    ModuleState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.session)
+        return Report(state, Failure(FENWIX_ERROR_STATE, "initEncoder while another video is open"));
+    state.lastError.clear();
+    state.initFailure = Status::Ok();
+    QuietFfmpeg();
+    Status status;
+    try {
+        EncoderArguments arguments;
+        arguments.width = width;
+        arguments.height = height;
+        arguments.outputFile = Text(outputFile);
+        arguments.audioFile = Text(audioFile);
+        arguments.audioCodec = Text(audioCodec);
+        arguments.audioBitRate = Text(audioBitRate);
+        arguments.audioSampleRate = Text(audioSampleRate);
+        arguments.audioChannels = Text(audioChannels);
+        arguments.videoCodec = Text(videoCodec);
+        arguments.videoBitRate = Text(videoBitRate);
+        arguments.frameRate = Text(frameRate);
+        status = EncoderSession::Open(arguments, &state.session);
+    } catch (const std::bad_alloc&) {
+        status = Failure(FENWIX_ERROR_MEMORY, "out of memory while preparing the video");
+    } catch (const std::exception& error) {
+        status = Failure(FENWIX_ERROR_MEMORY, std::string("preparing the video: ") + error.what());
+    }
+    if (!status.ok()) {
+        state.session.reset();
+        state.initFailure = status;
+    }
+    return Report(state, status);
+}
+
+FENWIX_API int32_t EncOneFrame(const uint8_t* frame)
+{
+    ModuleState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (!state.session)
+        return Report(state, state.initFailure.ok() ? Failure(FENWIX_ERROR_STATE, "EncOneFrame before initEncoder")
+                                                    : state.initFailure);
+    try {
+        return Report(state, state.session->Push(frame));
+    } catch (const std::bad_alloc&) {
+        return Report(state, Failure(FENWIX_ERROR_MEMORY, "out of memory while queueing a frame"));
+    }
+}
+
+FENWIX_API int32_t closeEncoder(void)
+{
+    ModuleState& state = State();
+    std::lock_guard lock(state.mutex);
+    Status status = state.initFailure;
+    state.initFailure = Status::Ok();
+    if (state.session) {
+        try {
+            status = state.session->Close();
+        } catch (const std::exception&) {
+            status = Failure(FENWIX_ERROR_MEMORY, "out of memory while finishing the video");
+        }
+        state.session.reset(); // removes the file if Close() did not finish it
+    }
+    return Report(state, status);
+}
+
+FENWIX_API const char* encoderLastError(void)
+{
+    ModuleState& state = State();
+    std::lock_guard lock(state.mutex);
+    return state.lastError.c_str();
+}
+
+} // extern "C"

@@ -1,0 +1,65 @@
+/* The encoder module's plain C interface: libFenwixEncoder.so, loaded with dlopen by the encoder binding. */
+#ifndef SLIDECASTER_FENWIX_ENCODER_H
+#define SLIDECASTER_FENWIX_ENCODER_H
+
+#include <stdint.h>
+
+#if defined(FENWIX_ENCODER_BUILD)
+#define FENWIX_API __attribute__((visibility("default")))
+#else
+#define FENWIX_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Result codes. 0 is success; every failure is negative, so it never reads as the binding's own
+ * results 1 (module or profile missing) and 2 (stopped). */
+enum {
+    FENWIX_OK = 0,
+    FENWIX_ERROR_ARGUMENT = -1, /* a size, bit rate, sample rate, channel count or frame rate text */
+    FENWIX_ERROR_CONTAINER = -2, /* no container for the output file's extension */
+    FENWIX_ERROR_CODEC = -3, /* a codec missing, refusing its settings or failing to encode */
+    FENWIX_ERROR_OUTPUT = -4, /* the output file cannot be opened or written (disk full, trailer) */
+    FENWIX_ERROR_STATE = -5, /* a call out of order: a frame before initEncoder, a second initEncoder */
+    FENWIX_ERROR_MEMORY = -6
+};
+
+/* Prepares the video file `outputFile`: container from its extension, the codecs by name, bit rates
+ * in "NNNkb" (kilobits), "12.2k" or plain bits per second, the frame-rate text ("25", "29.97").
+ * The sound track comes from `audioFile` (none, empty or unreadable: no sound, or silence where the
+ * container needs audio). `rawVideoFile` and `frameSizeName` are accepted and ignored.
+ * Returns FENWIX_OK, or a negative code with nothing left on disk. Calling thread only. */
+FENWIX_API int32_t initEncoder(int32_t width, int32_t height, const char* outputFile, const char* rawVideoFile,
+                               const char* audioFile, const char* audioCodec, const char* audioBitRate,
+                               const char* audioSampleRate, const char* audioChannels, const char* videoCodec,
+                               const char* videoBitRate, const char* frameSizeName, const char* frameRate);
+
+/* Copies one I420 frame (width x height Y, then the U and V quarter planes, rows from the top,
+ * strides width and width / 2) and returns; encoding runs on the module's own thread. Blocks only
+ * while the module's small queue is full. Returns FENWIX_OK, or the first error of the session. */
+FENWIX_API int32_t EncOneFrame(const uint8_t* frame);
+
+/* Encodes what is queued, ends the sound track with the video (faded out over the last second),
+ * writes the trailer and closes the file. Returns FENWIX_OK, or the session's first error, in which
+ * case the partial file has been removed. With no session open it returns FENWIX_OK. */
+FENWIX_API int32_t closeEncoder(void);
+
+/* The text of the last error ("opening the output file /x/y.mp4: No such file or directory"), empty
+ * when there was none. Valid until the next call into the module. Optional for the binding. */
+FENWIX_API const char* encoderLastError(void);
+
+/* Entry point types for dlsym. */
+typedef int32_t (*FenwixInitEncoderFunction)(int32_t, int32_t, const char*, const char*, const char*, const char*,
+                                             const char*, const char*, const char*, const char*, const char*,
+                                             const char*, const char*);
+typedef int32_t (*FenwixEncOneFrameFunction)(const uint8_t*);
+typedef int32_t (*FenwixCloseEncoderFunction)(void);
+typedef const char* (*FenwixLastErrorFunction)(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
