@@ -251,6 +251,10 @@ protected:
     void SetUp() override
     {
         const char* programDir = std::getenv("SLIDECASTER_PROGRAM_DIR");
+#ifdef AUDIOCONV_PROGRAM_DIR
+        if (!programDir || !*programDir)
+            programDir = AUDIOCONV_PROGRAM_DIR;
+#endif
         ASSERT_NE(programDir, nullptr) << "SLIDECASTER_PROGRAM_DIR is not set";
         std::string error;
         module_ = SharedModule::Open(fs::path(programDir) / XTOMP2_MODULE_FILE, &error);
