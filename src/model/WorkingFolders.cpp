@@ -1,0 +1,228 @@
+// The project's folders: numbering, creation, moving and removal, and the start-up sequence.
+#include "model/WorkingFolders.h"
+
+#include "model/Preferences.h"
+
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace slidecaster {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Join(const std::string& folder, const std::string& name) { return (fs::path(folder) / name).string(); }
+
+bool IsInside(const fs::path& child, const fs::path& parent)
+{
+    const fs::path c = child.lexically_normal();
+    const fs::path p = parent.lexically_normal();
+    if (p.empty())
+        return false;
+    auto ci = c.begin();
+    for (auto pi = p.begin(); pi != p.end(); ++pi, ++ci) {
+        if (pi->empty())
+            continue; // a trailing separator
+        if (ci == c.end() || *ci != *pi)
+            return false;
+    }
+    return ci != c.end();
+}
+
+// Sizes of every file below `a` equal those below `b`, entry for entry.
+bool SameTree(const fs::path& a, const fs::path& b)
+{
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(a, error);
+    if (error)
+        return false;
+    if (fs::is_symlink(status))
+        return fs::is_symlink(fs::symlink_status(b, error));
+    if (fs::is_regular_file(status))
+        return fs::is_regular_file(fs::symlink_status(b, error)) && fs::file_size(a, error) == fs::file_size(b, error) &&
+               !error;
+    if (!fs::is_directory(status) || !fs::is_directory(fs::symlink_status(b, error)))
+        return false;
+    for (fs::directory_iterator it(a, error), end; !error && it != end; it.increment(error))
+        if (!SameTree(it->path(), b / it->path().filename()))
+            return false;
+    return !error;
+}
+
+bool MoveEntry(const fs::path& from, const fs::path& to)
+{
+    std::error_code error;
+    fs::rename(from, to, error);
+    if (!error)
+        return true;
+    // Another filesystem (or a non-empty folder in the way): copy, verify, and only then remove.
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks | fs::copy_options::overwrite_existing,
+             error);
+    if (error || !SameTree(from, to))
+        return false;
+    if (fs::is_directory(fs::symlink_status(from, error)))
+        return DeleteFolderTree(from.string());
+    return fs::remove(from, error);
+}
+
+} // namespace
+
+std::string NextProjectFolder(const std::string& baseFolder)
+{
+    static constexpr std::string_view kPrefix = "Project_";
+    std::int64_t largest = 0;
+    std::error_code error;
+    for (fs::directory_iterator it(baseFolder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, kPrefix.size(), kPrefix) != 0)
+            continue;
+        std::int64_t number = 0;
+        for (std::size_t i = kPrefix.size(); i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])); ++i)
+            number = std::min<std::int64_t>(number * 10 + (name[i] - '0'), INT32_MAX);
+        largest = std::max(largest, number);
+    }
+    return Join(baseFolder, "Project_" + std::to_string(largest + 1));
+}
+
+std::string NextProjectFile(const std::string& baseFolder)
+{
+    std::error_code error;
+    for (std::int64_t n = 0;; ++n) {
+        std::string candidate = Join(baseFolder, "project" + std::to_string(n) + ".prg");
+        if (!fs::exists(fs::symlink_status(candidate, error)))
+            return candidate;
+    }
+}
+
+void SetWorkingFolder(SlideshowProject& project, const std::string& folder)
+{
+    project.defaults.tempFolder = Join(folder, "temp");
+    project.defaults.outputFolder = Join(folder, "Output");
+}
+
+bool DeleteFolderTree(const std::string& folder)
+{
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(folder, error);
+    if (error || !fs::is_directory(status))
+        return false;
+    std::vector<fs::path> entries;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        entries.push_back(it->path());
+    for (const fs::path& entry : entries) {
+        const fs::file_status entryStatus = fs::symlink_status(entry, error);
+        if (fs::is_directory(entryStatus))
+            DeleteFolderTree(entry.string());
+        else
+            fs::remove(entry, error); // files and links alike; a link's target is never touched
+    }
+    return fs::remove(folder, error) && !error;
+}
+
+void CreateProjectFolder(SlideshowProject& project, const std::string& folder)
+{
+    // Record each level that did not exist, so that only what this run made is ever removed.
+    std::vector<fs::path> missing;
+    std::error_code error;
+    for (fs::path p = fs::path(folder).lexically_normal(); !p.empty() && !fs::exists(fs::symlink_status(p, error));
+         p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path())
+            break;
+    }
+    fs::create_directories(folder, error);
+    for (const fs::path& p : missing)
+        if (fs::is_directory(fs::symlink_status(p, error)))
+            project.createdFolders.insert(p.string());
+}
+
+bool DeleteCreatedFolderTree(SlideshowProject& project, const std::string& folder)
+{
+    const std::string normal = fs::path(folder).lexically_normal().string();
+    if (!project.createdFolders.count(normal) || !IsInside(normal, project.paths.baseFolder))
+        return false;
+    const bool removed = DeleteFolderTree(normal);
+    if (removed)
+        project.createdFolders.erase(normal);
+    return removed;
+}
+
+bool MoveWorkingFolder(SlideshowProject& project, const std::string& folder)
+{
+    const std::string newTemp = Join(folder, "temp");
+    const std::string oldTemp = project.defaults.tempFolder;
+    if (newTemp == oldTemp)
+        return true;
+    CreateProjectFolder(project, newTemp);
+    bool allMoved = true;
+    std::error_code error;
+    std::vector<fs::path> entries;
+    for (fs::directory_iterator it(oldTemp, error), end; !error && it != end; it.increment(error))
+        entries.push_back(it->path());
+    for (const fs::path& entry : entries)
+        if (!MoveEntry(entry, fs::path(newTemp) / entry.filename()))
+            allMoved = false;
+    if (allMoved)
+        DeleteCreatedFolderTree(project, oldTemp);
+    project.paths.projectFolder = folder;
+    SetWorkingFolder(project, folder);
+    for (auto& show : project.slideshows)
+        show->RebaseTempFiles(newTemp);
+    return allMoved;
+}
+
+void DiscardUnsavedProjectFolder(SlideshowProject& project)
+{
+    std::error_code error;
+    if (project.paths.projectFile.empty() || fs::exists(project.paths.projectFile, error))
+        return;
+    DeleteCreatedFolderTree(project, project.defaults.tempFolder);
+    for (const std::string& folder : {project.defaults.outputFolder, project.paths.projectFolder}) {
+        const std::string normal = fs::path(folder).lexically_normal().string();
+        if (!project.createdFolders.count(normal) || !fs::is_empty(normal, error) || error)
+            continue;
+        if (fs::remove(normal, error))
+            project.createdFolders.erase(normal);
+    }
+}
+
+void StartUpProject(SlideshowProject& project, const std::string& baseFolder)
+{
+    ProjectPaths& paths = project.paths;
+    paths.projectFolder = NextProjectFolder(baseFolder);
+    paths.baseFolder = baseFolder;
+    paths.preferenceFile = Join(baseFolder, "referenceFile.xml");
+    paths.defaultMusic = Join(Join(baseFolder, "menu_pic"), "default.mp3");
+    paths.silentAudio = Join(Join(baseFolder, "menu_pic"), "silent.mp2");
+    paths.searchFolder = baseFolder;
+    paths.defaultImage = Join(Join(baseFolder, "res"), "defaultImage.bmp");
+    paths.logFile = Join(baseFolder, "log.txt");
+    paths.runTimes = 0;
+    SetWorkingFolder(project, paths.projectFolder);
+    (void)LoadPreferences(project);
+    CreateProjectFolder(project, paths.projectFolder);
+    CreateProjectFolder(project, project.defaults.tempFolder);
+    paths.projectFile = NextProjectFile(baseFolder);
+    if (project.profile) {
+        if (project.profile->frameRate == "29.97")
+            project.defaults.tvStandard = ToInt(TvStandard::Ntsc);
+        else if (project.profile->frameRate == "25")
+            project.defaults.tvStandard = ToInt(TvStandard::Pal);
+    }
+    project.ApplyDefaultsToAllPictures();
+    project.modified = false;
+}
+
+void StartNewProject(SlideshowProject& project)
+{
+    ProjectPaths& paths = project.paths;
+    paths.projectFolder = NextProjectFolder(paths.baseFolder);
+    SetWorkingFolder(project, paths.projectFolder);
+    CreateProjectFolder(project, paths.projectFolder);
+    CreateProjectFolder(project, project.defaults.tempFolder);
+    CreateProjectFolder(project, project.defaults.outputFolder);
+    paths.projectFile = NextProjectFile(paths.baseFolder);
+}
+
+} // namespace slidecaster
