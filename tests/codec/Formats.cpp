@@ -141,6 +141,116 @@ Bytes BmpFile(int32_t width, int32_t height, int bpp, uint32_t compression, cons
     return b;
 }
 
+
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+Bytes Concat(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Bytes TgaFile(int kind, int mapLength, int mapBits, int width, int height, int depth, int descriptor, const Bytes& rest)
+{
+    Bytes b;
+    Append(b, { 0, mapLength ? 1 : 0, kind });
+    Put16(b, 0);
+    Put16(b, static_cast<unsigned>(mapLength));
+    b.push_back(static_cast<uint8_t>(mapBits));
+    Put32(b, 0);
+    Put16(b, static_cast<unsigned>(width));
+    Put16(b, static_cast<unsigned>(height));
+    Append(b, { depth, descriptor });
+    return Concat(b, rest);
+}
+
+Bytes PcxFile(int bitsPerPixel, int planes, int width, int height, int bytesPerLine, const Bytes& headerPalette,
+    const Bytes& encoded)
+{
+    Bytes b(128, 0);
+    b[0] = 0x0A;
+    b[1] = 5;
+    b[2] = 1;
+    b[3] = static_cast<uint8_t>(bitsPerPixel);
+    b[8] = static_cast<uint8_t>(width - 1);
+    b[9] = static_cast<uint8_t>((width - 1) >> 8);
+    b[10] = static_cast<uint8_t>(height - 1);
+    b[11] = static_cast<uint8_t>((height - 1) >> 8);
+    std::copy(headerPalette.begin(), headerPalette.end(), b.begin() + 16);
+    b[65] = static_cast<uint8_t>(planes);
+    b[66] = static_cast<uint8_t>(bytesPerLine);
+    b[67] = static_cast<uint8_t>(bytesPerLine >> 8);
+    return Concat(b, encoded);
+}
+
+Bytes SunFile(uint32_t width, uint32_t height, uint32_t depth, uint32_t type, const Bytes& map, const Bytes& bits)
+{
+    Bytes b;
+    for (uint32_t v : { 0x59A66A95u, width, height, depth, static_cast<uint32_t>(bits.size()), type,
+             map.empty() ? 0u : 1u, static_cast<uint32_t>(map.size()) })
+        Put32be(b, v);
+    return Concat(Concat(b, map), bits);
+}
+
+// A baseline TIFF: IFD first, then the RGB strip, with an orientation tag.
+Bytes TiffFile(int width, int height, int orientation, const Bytes& rgb)
+{
+    struct Entry {
+        uint16_t tag, type;
+        uint32_t count, value;
+    };
+    const int entries = 10;
+    const uint32_t bitsOffset = 8 + 2 + entries * 12 + 4 + 6;
+    const uint32_t dataOffset = bitsOffset + 6 + 0;
+    const Entry table[entries] = { { 256, 3, 1, uint32_t(width) }, { 257, 3, 1, uint32_t(height) },
+        { 258, 3, 3, bitsOffset }, { 259, 3, 1, 1 }, { 262, 3, 1, 2 }, { 273, 4, 1, dataOffset },
+        { 274, 3, 1, uint32_t(orientation) }, { 277, 3, 1, 3 }, { 278, 3, 1, uint32_t(height) },
+        { 279, 4, 1, static_cast<uint32_t>(rgb.size()) } };
+    Bytes b;
+    Append(b, { 'I', 'I', 42, 0 });
+    Put32(b, 8);
+    Put16(b, entries);
+    for (const Entry& e : table) {
+        Put16(b, e.tag);
+        Put16(b, e.type);
+        Put32(b, e.count);
+        if (e.type == 3 && e.count == 1) {
+            Put16(b, e.value);
+            Put16(b, 0);
+        } else {
+            Put32(b, e.value);
+        }
+    }
+    Put32(b, 0);
+    Append(b, { 0, 0, 0, 0, 0, 0 }); // pad up to the bits-per-sample array
+    Append(b, { 8, 0, 8, 0, 8, 0 });
+    return Concat(b, rgb);
+}
+
+// An icon directory around one picture.
+Bytes IcoFile(int width, int height, const Bytes& picture)
+{
+    Bytes b;
+    Put16(b, 0);
+    Put16(b, 1);
+    Put16(b, 1);
+    Append(b, { width, height, 0, 0 });
+    Put16(b, 1);
+    Put16(b, 32);
+    Put32(b, static_cast<uint32_t>(picture.size()));
+    Put32(b, 22);
+    return Concat(b, picture);
+}
+
+Bytes Palette768(std::initializer_list<int> rgb)
+{
+    Bytes b { 0x0C };
+    for (int v : rgb)
+        b.push_back(static_cast<uint8_t>(v));
+    b.resize(769, 0);
+    return b;
+}
+
 struct Expected {
     int x, y; // y from the bottom
     PixelColor colour;
@@ -202,6 +312,81 @@ std::vector<ReaderCase> ReaderCases()
         cases.push_back({ "BMP OS/2 core header", ImageType::Bmp, os2, 2, 1,
             { { 0, 0, Rgb(255, 0, 0) }, { 1, 0, Rgb(0, 0, 255) } } });
     }
+
+    const PixelColor red = Rgb(255, 0, 0), green = Rgb(0, 255, 0), blue = Rgb(0, 0, 255);
+    cases.push_back({ "TGA 24-bit, bottom-left", ImageType::Tga,
+        TgaFile(2, 0, 0, 2, 2, 24, 0, { 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255 }), 2, 2,
+        { { 0, 0, red }, { 1, 0, green }, { 0, 1, blue }, { 1, 1, white } } });
+    cases.push_back({ "TGA 24-bit RLE, top-left, packet across rows", ImageType::Tga,
+        TgaFile(10, 0, 0, 3, 2, 24, 0x20, { 0x83, 255, 0, 0, 0x01, 0, 0, 255, 0, 255, 0 }), 3, 2,
+        { { 0, 1, blue }, { 2, 1, blue }, { 0, 0, blue }, { 1, 0, red }, { 2, 0, green } } });
+    cases.push_back({ "TGA colour-mapped RLE", ImageType::Tga,
+        TgaFile(9, 3, 24, 3, 1, 8, 0, { 0, 0, 255, 0, 255, 0, 255, 0, 0, 0x81, 2, 0x00, 0 }), 3, 1,
+        { { 0, 0, blue }, { 1, 0, blue }, { 2, 0, red } } });
+    cases.push_back({ "TGA 32-bit with alpha", ImageType::Tga, TgaFile(2, 0, 0, 1, 1, 32, 8, { 1, 2, 3, 77 }), 1, 1,
+        { { 0, 0, Rgb(3, 2, 1, 77) } } });
+    cases.push_back({ "TGA 16-bit", ImageType::Tga, TgaFile(2, 0, 0, 2, 1, 16, 0, { 0x00, 0x7C, 0x1F, 0x00 }), 2, 1,
+        { { 0, 0, red }, { 1, 0, blue } } });
+    cases.push_back({ "TGA grey", ImageType::Tga, TgaFile(3, 0, 0, 2, 1, 8, 0, { 0, 200 }), 2, 1,
+        { { 0, 0, black }, { 1, 0, Rgb(200, 200, 200) } } });
+    cases.push_back({ "PCX 8-bit with palette", ImageType::Pcx,
+        Concat(PcxFile(8, 1, 3, 2, 4, {}, { 1, 2, 3, 0, 0xC4, 2 }), Palette768({ 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255 })),
+        3, 2, { { 0, 1, red }, { 1, 1, green }, { 2, 1, blue }, { 0, 0, green }, { 2, 0, green } } });
+    cases.push_back({ "PCX 24-bit planes", ImageType::Pcx,
+        PcxFile(8, 3, 2, 1, 2, {}, { 0xC1, 255, 0, 0, 0xC1, 255, 0, 0 }), 2, 1, { { 0, 0, red }, { 1, 0, green } } });
+    cases.push_back({ "PCX 1-bit", ImageType::Pcx, PcxFile(1, 1, 10, 1, 2, {}, { 0xA0, 0x40 }), 10, 1,
+        { { 0, 0, white }, { 1, 0, black }, { 9, 0, white } } });
+    {
+        Bytes egaPalette(48, 0);
+        egaPalette[27] = 255;           // entry 9 red
+        egaPalette[31] = 255;           // entry 10 green
+        cases.push_back({ "PCX 16 colours in 4 planes", ImageType::Pcx,
+            PcxFile(1, 4, 2, 1, 2, egaPalette, { 0x80, 0, 0x40, 0, 0, 0, 0xC1, 0xC0, 0 }), 2, 1,
+            { { 0, 0, red }, { 1, 0, green } } });
+    }
+    cases.push_back({ "PBM ASCII", ImageType::Pnm, Text("P1\n# comment\n3 2\n1 0 1\n010\n"), 3, 2,
+        { { 0, 1, black }, { 1, 1, white }, { 0, 0, white }, { 1, 0, black } } });
+    cases.push_back({ "PGM ASCII", ImageType::Pnm, Text("P2 2 1 10 5 10\n"), 2, 1,
+        { { 0, 0, Rgb(127, 127, 127) }, { 1, 0, white } } });
+    cases.push_back({ "PPM ASCII", ImageType::Pnm, Text("P3 1 1 255 255 0 128\n"), 1, 1, { { 0, 0, Rgb(255, 0, 128) } } });
+    cases.push_back({ "PGM 16-bit", ImageType::Pnm, Concat(Text("P5 2 1 65535\n"), { 0xFF, 0xFF, 0x80, 0x00 }), 2, 1,
+        { { 0, 0, white }, { 1, 0, Rgb(127, 127, 127) } } });
+    cases.push_back({ "PBM binary", ImageType::Pnm, Concat(Text("P4\n10 1\n"), { 0xA0, 0x40 }), 10, 1,
+        { { 0, 0, black }, { 1, 0, white }, { 9, 0, black } } });
+    cases.push_back({ "PPM binary", ImageType::Pnm, Concat(Text("P6 1 1 255\n"), { 1, 2, 3 }), 1, 1,
+        { { 0, 0, Rgb(1, 2, 3) } } });
+    cases.push_back({ "WBMP", ImageType::Wbmp, { 0, 0, 10, 1, 0xA0, 0x40 }, 10, 1,
+        { { 0, 0, white }, { 1, 0, black }, { 9, 0, white } } });
+    cases.push_back({ "WBMP multi-byte width", ImageType::Wbmp, Concat({ 0, 0, 0x81, 0x48, 1 }, Bytes(25, 0xFF)), 200, 1,
+        { { 199, 0, white } } });
+    cases.push_back({ "Sun raster RLE with colour map", ImageType::SunRaster,
+        SunFile(3, 2, 8, 2, { 0, 255, 0, 0, 0, 255, 255, 0, 0 }, { 0x80, 3, 2, 1, 0x80, 0, 0, 0 }), 3, 2,
+        { { 0, 1, green }, { 2, 1, green }, { 0, 0, red }, { 1, 0, Rgb(128, 128, 128) }, { 2, 0, blue } } });
+    cases.push_back({ "Sun raster 24-bit", ImageType::SunRaster, SunFile(1, 1, 24, 1, {}, { 0, 0, 255, 0 }), 1, 1,
+        { { 0, 0, red } } });
+    cases.push_back({ "Sun raster RGB order", ImageType::SunRaster, SunFile(1, 1, 24, 3, {}, { 255, 0, 0, 0 }), 1, 1,
+        { { 0, 0, red } } });
+    cases.push_back({ "Sun raster 1-bit", ImageType::SunRaster, SunFile(3, 1, 1, 1, {}, { 0xA0, 0x00 }), 3, 1,
+        { { 0, 0, black }, { 1, 0, white }, { 2, 0, black } } });
+    cases.push_back({ "PGX signed 12-bit little-endian", ImageType::Pgx,
+        Concat(Text("PG LM -12 2 1\n"), { 0x00, 0xF8, 0xFF, 0x07 }), 2, 1, { { 0, 0, black }, { 1, 0, white } } });
+    {
+        Bytes dib;
+        Put32(dib, 40);
+        Put32(dib, 2);
+        Put32(dib, 2); // twice the height: pixels and mask
+        Put16(dib, 1);
+        Put16(dib, 24);
+        dib.resize(40, 0);
+        Append(dib, { 0, 0, 255, 0, 255, 0, 0, 0 }); // pixels
+        Append(dib, { 0x40, 0, 0, 0 });             // AND mask: second pixel transparent
+        cases.push_back({ "ICO with AND mask", ImageType::Ico, IcoFile(2, 1, dib), 2, 1,
+            { { 0, 0, red }, { 1, 0, Rgb(0, 255, 0, 0) } } });
+    }
+    cases.push_back({ "TIFF rotated right (orientation 6)", ImageType::Tiff,
+        TiffFile(2, 1, 6, { 255, 0, 0, 0, 0, 255 }), 1, 2, { { 0, 1, red }, { 0, 0, blue } } });
+    cases.push_back({ "TIFF rotated left (orientation 8)", ImageType::Tiff,
+        TiffFile(2, 1, 8, { 255, 0, 0, 0, 0, 255 }), 1, 2, { { 0, 1, blue }, { 0, 0, red } } });
     return cases;
 }
 
@@ -229,8 +414,10 @@ TEST(Formats, ReaderVariants)
         }
         // Every prefix is a truncated file: refused or, where the format allows it, decoded within bounds.
         for (size_t length : { size_t(0), size_t(10), c.file.size() / 2 }) {
+            if (length >= c.file.size())
+                continue;
             SCOPED_TRACE(testing::Message() << "truncated to " << length);
-            Bytes cut(c.file.begin(), c.file.begin() + std::min(length, c.file.size()));
+            Bytes cut(c.file.begin(), c.file.begin() + length);
             RasterImage truncated;
             EXPECT_FALSE(truncated.Decode(cut, c.type));
             EXPECT_FALSE(truncated.IsValid());
@@ -260,6 +447,31 @@ TEST(Formats, RoundTripPerWritableType)
         { "PNG 8-bit grey", ImageType::Png, Paletted(9, 2, 8, true), 0, false },
         { "JPEG", ImageType::Jpeg, Smooth(24, 16), 10, false },
         { "JPEG grey", ImageType::Jpeg, Paletted(16, 8, 8, true), 12, false },
+        { "GIF 8-bit", ImageType::Gif, Paletted(9, 4, 8, false), 0, false },
+        { "GIF 1-bit", ImageType::Gif, Paletted(13, 3, 1, false), 0, false },
+        { "GIF true colour, few colours", ImageType::Gif, Colourful(7, 5, false), 0, false },
+        { "TIFF 24-bit", ImageType::Tiff, Colourful(7, 5, false), 0, false },
+        { "TIFF with alpha", ImageType::Tiff, Colourful(7, 5, true), 1, true },
+        { "TIFF 4-bit", ImageType::Tiff, Paletted(5, 4, 4, false), 0, false },
+        { "TIFF 1-bit", ImageType::Tiff, Paletted(13, 3, 1, false), 0, false },
+        { "TGA 24-bit", ImageType::Tga, Colourful(7, 5, false), 0, false },
+        { "TGA with alpha", ImageType::Tga, Colourful(7, 5, true), 0, true },
+        { "TGA 4-bit", ImageType::Tga, Paletted(5, 4, 4, false), 0, false },
+        { "PCX 24-bit", ImageType::Pcx, Colourful(7, 5, false), 0, false },
+        { "PCX 8-bit", ImageType::Pcx, Paletted(9, 4, 8, false), 0, false },
+        { "PCX 1-bit", ImageType::Pcx, Paletted(13, 3, 1, false), 0, false },
+        { "ICO with alpha", ImageType::Ico, Colourful(7, 5, true), 0, true },
+        { "ICO 4-bit", ImageType::Ico, Paletted(5, 4, 4, false), 0, false },
+        { "PPM", ImageType::Pnm, Colourful(7, 5, false), 0, false },
+        { "PGM", ImageType::Pnm, Paletted(9, 2, 8, true), 0, false },
+        { "WBMP", ImageType::Wbmp, Paletted(13, 3, 1, true), 0, false },
+        { "Sun raster 24-bit", ImageType::SunRaster, Colourful(7, 5, false), 0, false },
+        { "Sun raster 4-bit", ImageType::SunRaster, Paletted(5, 4, 4, false), 0, false },
+        { "PGX", ImageType::Pgx, Paletted(9, 2, 8, true), 0, false },
+        { "JPEG 2000 file", ImageType::Jp2, Colourful(7, 5, false), 0, false },
+        { "JPEG 2000 file with alpha", ImageType::Jp2, Colourful(7, 5, true), 0, true },
+        { "JPEG 2000 code stream", ImageType::Jpc, Colourful(33, 17, false), 0, false },
+        { "JPEG 2000 grey", ImageType::Jpc, Paletted(9, 2, 8, true), 0, false },
     };
     const auto folder = std::filesystem::temp_directory_path() / ("codec-roundtrip-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
@@ -273,6 +485,71 @@ TEST(Formats, RoundTripPerWritableType)
         EXPECT_TRUE(SamePixels(c.image, loaded, c.tolerance, c.alpha));
     }
     std::filesystem::remove_all(folder);
+}
+
+TEST(Formats, GifKeepsTransparency)
+{
+    RasterImage image = Colourful(6, 4, true);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            image.AlphaSet(x, y, (x + y) % 3 == 0 ? 0 : 255);
+    RasterImage loaded;
+    ASSERT_TRUE(loaded.Decode(Encoded(image, ImageType::Gif), ImageType::Gif));
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            EXPECT_EQ(loaded.IsTransparent(x, y), image.AlphaGet(x, y) == 0);
+            if (!loaded.IsTransparent(x, y)) {
+                PixelColor expected = image.GetPixelColor(x, y);
+                expected.alpha = 255;
+                EXPECT_EQ(loaded.GetPixelColor(x, y), expected);
+            }
+        }
+    }
+}
+
+TEST(Formats, PngInsideAnIcon)
+{
+    const RasterImage image = Colourful(5, 3, true);
+    RasterImage loaded;
+    ASSERT_TRUE(loaded.Decode(IcoFile(5, 3, Encoded(image, ImageType::Png)), ImageType::Ico));
+    EXPECT_EQ(loaded.Type(), ImageType::Ico);
+    EXPECT_TRUE(SamePixels(image, loaded, 0, true));
+}
+
+TEST(Formats, HandWrittenReadersRefuseHugeHeaders)
+{
+    const std::pair<const char*, std::pair<ImageType, Bytes>> cases[] = {
+        { "TGA", { ImageType::Tga, TgaFile(2, 0, 0, 60000, 60000, 24, 0, Bytes(64, 0)) } },
+        { "TGA RLE", { ImageType::Tga, TgaFile(10, 0, 0, 60000, 60000, 24, 0, Bytes(64, 0x7F)) } },
+        { "PCX", { ImageType::Pcx, PcxFile(8, 3, 60000, 60000, 60000, {}, Bytes(64, 0xFF)) } },
+        { "PCX short lines", { ImageType::Pcx, PcxFile(8, 1, 100, 1, 10, {}, Bytes(200, 1)) } },
+        { "PPM", { ImageType::Pnm, Concat(Text("P6 60000 60000 255\n"), Bytes(64, 0)) } },
+        { "PPM larger than 32 bits", { ImageType::Pnm, Text("P6 99999999999 1 255\n") } },
+        { "WBMP", { ImageType::Wbmp, Concat({ 0, 0, 0x83, 0xD4, 0x60, 0x83, 0xD4, 0x60 }, Bytes(64, 0)) } },
+        { "Sun raster", { ImageType::SunRaster, SunFile(60000, 60000, 24, 2, {}, Bytes(64, 0)) } },
+        { "PGX", { ImageType::Pgx, Concat(Text("PG ML + 8 60000 60000\n"), Bytes(64, 0)) } },
+        { "ICO entry past the end", { ImageType::Ico, IcoFile(0, 0, {}) } },
+    };
+    for (const auto& [name, file] : cases) {
+        SCOPED_TRACE(name);
+        RasterImage image;
+        EXPECT_FALSE(image.Decode(file.second, file.first));
+        EXPECT_FALSE(image.IsValid());
+    }
+}
+
+TEST(Formats, TruncatedLibraryFilesAreRefused)
+{
+    const RasterImage image = Colourful(40, 30, false);
+    for (ImageType type : { ImageType::Png, ImageType::Jpeg, ImageType::Gif, ImageType::Tiff }) {
+        SCOPED_TRACE(static_cast<int>(type));
+        const Bytes file = Encoded(image, type);
+        for (size_t length : { size_t(0), size_t(8), file.size() / 2 }) {
+            RasterImage loaded;
+            EXPECT_FALSE(loaded.Decode(Bytes(file.begin(), file.begin() + length), type)) << length;
+        }
+    }
 }
 
 TEST(Formats, PalettePngKeepsItsTransparentIndex)

@@ -3,6 +3,7 @@
 
 #include "codec/RasterImage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
