@@ -1,17 +1,19 @@
 // The encoder module end to end: loaded with dlopen, fed I420 frames, its files read back with libavformat.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <unistd.h>
-#include <vector>
-
 #include "modules/encoder/FenwixEncoder.h"
 #include "modules/encoder/testing/MediaProbe.h"
 #include "platform/SharedModule.h"
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace slidecaster;
 using namespace slidecaster::encoder::testing;
@@ -34,8 +36,8 @@ struct EncoderModule {
         if (!module)
             return;
         init = module.Entry<int32_t(int32_t, int32_t, const char*, const char*, const char*, const char*,
-                                    const char*, const char*, const char*, const char*, const char*, const char*,
-                                    const char*)>("initEncoder");
+            const char*, const char*, const char*, const char*, const char*, const char*, const char*)>(
+            "initEncoder");
         frame = module.Entry<int32_t(const uint8_t*)>("EncOneFrame");
         close = module.Entry<int32_t()>("closeEncoder");
         lastError = module.Entry<const char*()>("encoderLastError");
@@ -57,9 +59,10 @@ struct Profile {
     const char* channels;
 };
 
-const Profile kDvdPal { "DVD PAL", "dvd.mpg", 720, 576, "mpeg2video", "8000kb", "25", "mp2", "224kb", "48000", "2" };
-const Profile kHd720 { "H.264 720p", "hd.mp4", 1280, 720, "libx264", "4000kb", "29.97", "libfaac", "128kb", "48000",
-                       "2" };
+const Profile kDvdPal { "DVD PAL", "dvd.mpg", 720, 576, "mpeg2video", "8000kb", "25", "mp2", "224kb", "48000",
+    "2" };
+const Profile kHd720 { "H.264 720p", "hd.mp4", 1280, 720, "libx264", "4000kb", "29.97", "libfaac", "128kb",
+    "48000", "2" };
 
 // Left half pure red, right half pure blue, as the binding's BT.601 integer conversion makes them.
 struct Yuv {
@@ -86,7 +89,8 @@ std::vector<uint8_t> TwoColourFrame(int width, int height, Yuv left, Yuv right)
 }
 
 // A 16-bit stereo PCM WAV file holding a sine.
-void WriteSineWav(const fs::path& path, double seconds, int rate = 44100, double hz = 440, double amplitude = 0.5)
+void WriteSineWav(
+    const fs::path& path, double seconds, int rate = 44100, double hz = 440, double amplitude = 0.5)
 {
     const uint32_t frames = static_cast<uint32_t>(seconds * rate);
     const uint16_t channels = 2, bits = 16;
@@ -107,7 +111,8 @@ void WriteSineWav(const fs::path& path, double seconds, int rate = 44100, double
     out.write("data", 4);
     u32(dataSize);
     for (uint32_t i = 0; i < frames; ++i) {
-        const auto sample = static_cast<int16_t>(std::lround(amplitude * 32767 * std::sin(2 * M_PI * hz * i / rate)));
+        const auto sample
+            = static_cast<int16_t>(std::lround(amplitude * 32767 * std::sin(2 * M_PI * hz * i / rate)));
         u16(static_cast<uint16_t>(sample));
         u16(static_cast<uint16_t>(sample));
     }
@@ -118,8 +123,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(encoder_.Ready()) << "cannot load " << FENWIX_ENCODER_MODULE;
-        folder_ = fs::temp_directory_path() / ("encoder-test-" + std::to_string(getpid()) + "-"
-                                               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ = fs::temp_directory_path()
+            / ("encoder-test-" + std::to_string(getpid()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
@@ -129,20 +135,20 @@ protected:
     {
         const std::string raw = (folder_ / "program" / "menu_pic" / "in.yuv").string();
         return encoder_.init(p.width, p.height, output.c_str(), raw.c_str(), audio.c_str(), p.audioCodec,
-                             p.audioBitRate, p.sampleRate, p.channels, p.videoCodec, p.videoBitRate, "", p.frameRate);
+            p.audioBitRate, p.sampleRate, p.channels, p.videoCodec, p.videoBitRate, "", p.frameRate);
     }
 
     // Init, `frames` two-colour frames, close; the module's results must all be 0.
-    ::testing::AssertionResult Encode(const Profile& p, const fs::path& output, int frames,
-                                      const std::string& audio = "")
+    ::testing::AssertionResult Encode(
+        const Profile& p, const fs::path& output, int frames, const std::string& audio = "")
     {
         if (int32_t result = Init(p, output, audio))
             return ::testing::AssertionFailure() << "initEncoder " << result << ": " << encoder_.lastError();
         const std::vector<uint8_t> frame = TwoColourFrame(p.width, p.height, kRed, kBlue);
         for (int i = 0; i < frames; ++i)
             if (int32_t result = encoder_.frame(frame.data()))
-                return ::testing::AssertionFailure() << "EncOneFrame " << i << ": " << result << ": "
-                                                     << encoder_.lastError();
+                return ::testing::AssertionFailure()
+                    << "EncOneFrame " << i << ": " << result << ": " << encoder_.lastError();
         if (int32_t result = encoder_.close())
             return ::testing::AssertionFailure() << "closeEncoder " << result << ": " << encoder_.lastError();
         return ::testing::AssertionSuccess();
@@ -229,7 +235,8 @@ TEST_F(EncoderModuleTest, HdMp4IsHighProfileBt709WithTheIndexAtTheFront)
     ExpectColours(video);
     EXPECT_FALSE(info.audio) << "no sound file, and MP4 needs none";
     const std::vector<std::string> boxes = TopLevelBoxes(out.string());
-    const auto moov = std::find(boxes.begin(), boxes.end(), "moov"), mdat = std::find(boxes.begin(), boxes.end(), "mdat");
+    const auto moov = std::find(boxes.begin(), boxes.end(), "moov"),
+               mdat = std::find(boxes.begin(), boxes.end(), "mdat");
     ASSERT_NE(moov, boxes.end());
     ASSERT_NE(mdat, boxes.end());
     EXPECT_LT(moov, mdat) << "faststart: the index comes before the media data";
@@ -245,14 +252,14 @@ TEST_F(EncoderModuleTest, OtherContainersCarryTheirCodecs)
         const char* audioCodec;
     };
     const Case cases[] = {
-        { { "AVI", "a.avi", 640, 480, "libxvid", "2000kb", "25", "libmp3lame", "128kb", "44100", "2" }, "avi", "mpeg4",
-          "XVID", "mp3" },
-        { { "FLV", "a.flv", 320, 240, "flv", "800kb", "25", "libmp3lame", "96kb", "44100", "2" }, "flv", "flv1", "",
-          "mp3" },
+        { { "AVI", "a.avi", 640, 480, "libxvid", "2000kb", "25", "libmp3lame", "128kb", "44100", "2" }, "avi",
+            "mpeg4", "XVID", "mp3" },
+        { { "FLV", "a.flv", 320, 240, "flv", "800kb", "25", "libmp3lame", "96kb", "44100", "2" }, "flv",
+            "flv1", "", "mp3" },
         { { "3GP", "a.3gp", 176, 144, "h263p", "128kb", "15", "libamr_nb", "12.2k", "8000", "1" },
-          "mov,mp4,m4a,3gp,3g2,mj2", "h263", "", "aac" },
-        { { "WMV", "a.wmv", 320, 240, "wmv2", "768kb", "25", "wmav2", "128kb", "44100", "2" }, "asf", "wmv2", "",
-          "wmav2" },
+            "mov,mp4,m4a,3gp,3g2,mj2", "h263", "", "aac" },
+        { { "WMV", "a.wmv", 320, 240, "wmv2", "768kb", "25", "wmav2", "128kb", "44100", "2" }, "asf", "wmv2",
+            "", "wmav2" },
     };
     const fs::path wav = folder_ / "music.wav";
     WriteSineWav(wav, 3);
@@ -399,8 +406,37 @@ TEST_F(EncoderModuleTest, AFullDiskSurfacesAndTheDeviceIsLeftAlone)
     const int32_t closed = encoder_.close();
     EXPECT_EQ(result ? result : closed, FENWIX_ERROR_OUTPUT);
     EXPECT_EQ(closed, FENWIX_ERROR_OUTPUT) << "closeEncoder repeats the error";
-    EXPECT_NE(std::string(encoder_.lastError()).find("No space left"), std::string::npos) << encoder_.lastError();
+    EXPECT_NE(std::string(encoder_.lastError()).find("No space left"), std::string::npos)
+        << encoder_.lastError();
     EXPECT_TRUE(fs::exists("/dev/full"));
+}
+
+// A file that cannot grow past 32 KiB stands for a disk that fills: the partial file must go.
+TEST_F(EncoderModuleTest, AFileThatCannotGrowIsRemoved)
+{
+    struct rlimit saved { };
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead
+    struct rlimit limited = saved;
+    limited.rlim_cur = 32 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+
+    const fs::path out = folder_ / kDvdPal.file;
+    const int32_t init = Init(kDvdPal, out);
+    const std::vector<uint8_t> frame = TwoColourFrame(kDvdPal.width, kDvdPal.height, kRed, kBlue);
+    int32_t result = init;
+    for (int i = 0; i < 100 && result == 0; ++i)
+        result = encoder_.frame(frame.data());
+    const int32_t closed = encoder_.close();
+    const std::string error = encoder_.lastError();
+
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(init, 0);
+    EXPECT_EQ(closed, FENWIX_ERROR_OUTPUT) << error;
+    EXPECT_TRUE(result == 0 || result == FENWIX_ERROR_OUTPUT) << result;
+    EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(out));
 }
 
 TEST_F(EncoderModuleTest, OneEncoderAtATimeAndAgainAfterClosing)

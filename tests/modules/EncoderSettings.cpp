@@ -12,12 +12,29 @@ TEST(EncoderSettings, BitRateTexts)
         std::optional<int64_t> bits;
     };
     const Case cases[] = {
-        { "8000kb", 8000000 }, { "224kb", 224000 }, { "64kb", 64000 }, { "1150kb", 1150000 },
-        { "12.2k", 12200 }, { "12.2K", 12200 }, { " 128kb ", 128000 }, { "128 kb", 128000 },
-        { "192kbps", 192000 }, { "96kbit/s", 96000 }, { "1.5M", 1500000 }, { "64000", 64000 },
-        { "", std::nullopt }, { "kb", std::nullopt }, { "fast", std::nullopt }, { "-64kb", std::nullopt },
-        { "0kb", std::nullopt }, { "8000kB", std::nullopt }, { "8m", std::nullopt }, { "12,2k", std::nullopt },
-        { "64kbx", std::nullopt }, { "2000000kb", std::nullopt }, { "99999999999999999999kb", std::nullopt },
+        { "8000kb", 8000000 },
+        { "224kb", 224000 },
+        { "64kb", 64000 },
+        { "1150kb", 1150000 },
+        { "12.2k", 12200 },
+        { "12.2K", 12200 },
+        { " 128kb ", 128000 },
+        { "128 kb", 128000 },
+        { "192kbps", 192000 },
+        { "96kbit/s", 96000 },
+        { "1.5M", 1500000 },
+        { "64000", 64000 },
+        { "", std::nullopt },
+        { "kb", std::nullopt },
+        { "fast", std::nullopt },
+        { "-64kb", std::nullopt },
+        { "0kb", std::nullopt },
+        { "8000kB", std::nullopt },
+        { "8m", std::nullopt },
+        { "12,2k", std::nullopt },
+        { "64kbx", std::nullopt },
+        { "2000000kb", std::nullopt },
+        { "99999999999999999999kb", std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -39,8 +56,8 @@ TEST(EncoderSettings, SampleRatesAndChannels)
         std::optional<int> channels;
     };
     const Case cases[] = { { "1", 1 }, { "2", 2 }, { "6", 6 }, { "m", 1 }, { "Mono", 1 }, { "s", 2 },
-                           { "Stereo", 2 }, { "j", 2 }, { "d", 2 }, { "", std::nullopt }, { "0", std::nullopt },
-                           { "9", std::nullopt }, { "x", std::nullopt } };
+        { "Stereo", 2 }, { "j", 2 }, { "d", 2 }, { "", std::nullopt }, { "0", std::nullopt },
+        { "9", std::nullopt }, { "x", std::nullopt } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(ParseChannels(c.text), c.channels);
@@ -54,12 +71,23 @@ TEST(EncoderSettings, FrameRateTexts)
         std::optional<Rational> rate;
     };
     const Case cases[] = {
-        { "25", Rational { 25, 1 } }, { "30", Rational { 30, 1 } }, { "15", Rational { 15, 1 } },
-        { "29.97", Rational { 30000, 1001 } }, { "23.976", Rational { 24000, 1001 } },
-        { "23.98", Rational { 24000, 1001 } }, { "59.94", Rational { 60000, 1001 } },
-        { "12.5", Rational { 25, 2 } }, { "30000/1001", Rational { 30000, 1001 } }, { " 25 ", Rational { 25, 1 } },
-        { "", std::nullopt }, { "0", std::nullopt }, { "abc", std::nullopt }, { "29,97", std::nullopt },
-        { "1000", std::nullopt }, { "25/0", std::nullopt }, { "25fps", std::nullopt },
+        { "25", Rational { 25, 1 } },
+        { "30", Rational { 30, 1 } },
+        { "15", Rational { 15, 1 } },
+        { "29.97", Rational { 30000, 1001 } },
+        { "23.976", Rational { 24000, 1001 } },
+        { "23.98", Rational { 24000, 1001 } },
+        { "59.94", Rational { 60000, 1001 } },
+        { "12.5", Rational { 25, 2 } },
+        { "30000/1001", Rational { 30000, 1001 } },
+        { " 25 ", Rational { 25, 1 } },
+        { "", std::nullopt },
+        { "0", std::nullopt },
+        { "abc", std::nullopt },
+        { "29,97", std::nullopt },
+        { "1000", std::nullopt },
+        { "25/0", std::nullopt },
+        { "25fps", std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

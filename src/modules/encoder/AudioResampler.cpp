@@ -45,7 +45,7 @@ Status AudioResampler::Configure(const AVFrame* frame)
     av_channel_layout_default(&outputLayout, target_.channels);
     SwrContext* context = nullptr;
     int result = swr_alloc_set_opts2(&context, &outputLayout, target_.sampleFormat, target_.sampleRate,
-                                     &inputLayout_, inputFormat_, inputRate_, 0, nullptr);
+        &inputLayout_, inputFormat_, inputRate_, 0, nullptr);
     av_channel_layout_uninit(&outputLayout);
     ResamplerPtr fresh(context);
     if (result < 0)
@@ -77,7 +77,8 @@ Status AudioResampler::Drain(const uint8_t** input, int inputSamples, AVAudioFif
     const int converted = swr_convert(context_.get(), buffer_->extended_data, room, input, inputSamples);
     if (converted < 0)
         return FfmpegError(FENWIX_ERROR_CODEC, "resampling audio", converted);
-    if (converted > 0 && av_audio_fifo_write(fifo, reinterpret_cast<void**>(buffer_->extended_data), converted) < converted)
+    if (converted > 0
+        && av_audio_fifo_write(fifo, reinterpret_cast<void**>(buffer_->extended_data), converted) < converted)
         return Failure(FENWIX_ERROR_MEMORY, "queueing audio");
     return Status::Ok();
 }

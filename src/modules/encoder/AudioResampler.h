@@ -1,9 +1,9 @@
 // Converts decoded audio frames of any layout, format and rate into one target format, queued in a FIFO.
 #pragma once
 
-#include <memory>
-
 #include "modules/encoder/Ffmpeg.h"
+
+#include <memory>
 
 namespace slidecaster::encoder {
 
@@ -16,7 +16,10 @@ struct AudioFormat {
 // Self-contained: only FFmpeg and this header, so the audio converter module can use it too.
 class AudioResampler {
 public:
-    explicit AudioResampler(AudioFormat target) : target_(target) {}
+    explicit AudioResampler(AudioFormat target)
+        : target_(target)
+    {
+    }
     ~AudioResampler() { av_channel_layout_uninit(&inputLayout_); }
     AudioResampler(const AudioResampler&) = delete;
     AudioResampler& operator=(const AudioResampler&) = delete;

@@ -29,7 +29,9 @@ std::unique_ptr<AudioSource> AudioSource::Open(const std::string& path)
             input->streams[i]->discard = AVDISCARD_ALL;
     source->decoder_.reset(avcodec_alloc_context3(codec));
     if (!source->decoder_
-        || avcodec_parameters_to_context(source->decoder_.get(), input->streams[source->streamIndex_]->codecpar) < 0
+        || avcodec_parameters_to_context(
+               source->decoder_.get(), input->streams[source->streamIndex_]->codecpar)
+            < 0
         || avcodec_open2(source->decoder_.get(), codec, nullptr) < 0)
         return nullptr;
     if (!source->DecodeMore())
@@ -100,11 +102,12 @@ Status AudioSource::Read(AVFrame* frame)
         ended_ = true; // a conversion failure ends the file's part; silence follows
         resampler_.reset();
     }
-    const int got = av_audio_fifo_read(fifo_.get(), reinterpret_cast<void**>(frame->extended_data), frame->nb_samples);
+    const int got
+        = av_audio_fifo_read(fifo_.get(), reinterpret_cast<void**>(frame->extended_data), frame->nb_samples);
     const int filled = std::max(got, 0);
     if (filled < frame->nb_samples)
         av_samples_set_silence(frame->extended_data, filled, frame->nb_samples - filled,
-                               frame->ch_layout.nb_channels, static_cast<AVSampleFormat>(frame->format));
+            frame->ch_layout.nb_channels, static_cast<AVSampleFormat>(frame->format));
     return Status::Ok();
 }
 

@@ -1,10 +1,10 @@
 // The sound track's source: an audio file decoded and resampled on demand, then silence for ever.
 #pragma once
 
+#include "modules/encoder/AudioResampler.h"
+
 #include <memory>
 #include <string>
-
-#include "modules/encoder/AudioResampler.h"
 
 namespace slidecaster::encoder {
 

@@ -75,8 +75,8 @@ void Scale(AVFrame* frame, int i, float gain)
 
 } // namespace
 
-Status AudioTrack::Create(const AudioSettings& settings, std::unique_ptr<AudioSource> source, OutputFile& output,
-                          std::unique_ptr<AudioTrack>* track)
+Status AudioTrack::Create(const AudioSettings& settings, std::unique_ptr<AudioSource> source,
+    OutputFile& output, std::unique_ptr<AudioTrack>* track)
 {
     std::unique_ptr<AudioTrack> made(new AudioTrack(output));
     const AVCodec* codec = settings.codec;
@@ -94,10 +94,10 @@ Status AudioTrack::Create(const AudioSettings& settings, std::unique_ptr<AudioSo
     const std::string name = codec->name;
     if (!Contains(codec->supported_samplerates, 0, settings.sampleRate))
         return Failure(FENWIX_ERROR_CODEC,
-                       "the audio codec " + name + " does not take " + std::to_string(settings.sampleRate) + " Hz");
+            "the audio codec " + name + " does not take " + std::to_string(settings.sampleRate) + " Hz");
     if (!TakesLayout(codec, encoder->ch_layout))
-        return Failure(FENWIX_ERROR_CODEC, "the audio codec " + name + " does not take "
-                           + std::to_string(settings.channels) + " channels");
+        return Failure(FENWIX_ERROR_CODEC,
+            "the audio codec " + name + " does not take " + std::to_string(settings.channels) + " channels");
     int result = avcodec_open2(encoder, codec, nullptr);
     if (result < 0)
         return FfmpegError(FENWIX_ERROR_CODEC, "opening the audio encoder " + name, result);
@@ -154,7 +154,7 @@ Status AudioTrack::EncodeFrame(int samples, int64_t endSample, int64_t fadeSampl
         (void)source_->Read(frame_.get()); // never fails for the file's sake
     else
         av_samples_set_silence(frame_->extended_data, 0, samples, frame_->ch_layout.nb_channels,
-                               static_cast<AVSampleFormat>(frame_->format));
+            static_cast<AVSampleFormat>(frame_->format));
     // The fade: gain ((end - s) / fade)^2 over the last `fadeSamples` before `endSample`.
     const int64_t fadeStart = endSample - fadeSamples;
     for (int i = 0; i < samples && fadeSamples > 0; ++i) {
@@ -175,7 +175,8 @@ Status AudioTrack::EncodeFrame(int samples, int64_t endSample, int64_t fadeSampl
 Status AudioTrack::EncodeUpTo(AVRational seconds)
 {
     const int rate = encoder_->sample_rate;
-    const int64_t limit = av_rescale(seconds.num, rate, seconds.den) - static_cast<int64_t>(kFadeSeconds * rate);
+    const int64_t limit
+        = av_rescale(seconds.num, rate, seconds.den) - static_cast<int64_t>(kFadeSeconds * rate);
     while (nextSample_ + frameSize_ <= limit)
         if (Status status = EncodeFrame(frameSize_, INT64_MAX, 0); !status)
             return status;

@@ -1,11 +1,11 @@
 // The sound track being encoded: samples from the source (or silence), ended with the video.
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "modules/encoder/AudioSource.h"
 #include "modules/encoder/OutputFile.h"
+
+#include <memory>
+#include <string>
 
 namespace slidecaster::encoder {
 
@@ -23,8 +23,8 @@ public:
     static constexpr double kFadeSeconds = 1.0;
 
     // Opens the encoder and adds its stream. `source` may be null: the track is silence.
-    static Status Create(const AudioSettings& settings, std::unique_ptr<AudioSource> source, OutputFile& output,
-                         std::unique_ptr<AudioTrack>* track);
+    static Status Create(const AudioSettings& settings, std::unique_ptr<AudioSource> source,
+        OutputFile& output, std::unique_ptr<AudioTrack>* track);
 
     // Encodes the sound up to `seconds` of video time less the fade, in whole codec frames.
     Status EncodeUpTo(AVRational seconds);
@@ -34,7 +34,10 @@ public:
     Status Finish(AVRational seconds);
 
 private:
-    AudioTrack(OutputFile& output) : output_(output) {}
+    AudioTrack(OutputFile& output)
+        : output_(output)
+    {
+    }
     Status EncodeFrame(int samples, int64_t endSample, int64_t fadeSamples);
     Status Drain(bool flush);
 

@@ -24,7 +24,7 @@ const AVCodec* FindByName(const std::string& name, AVMediaType type)
 
 // The first candidate for `name` that this FFmpeg has and the container takes.
 Status FindEncoder(const std::string& name, const std::string& extension, AVMediaType type,
-                   const AVOutputFormat* format, const AVCodec** found)
+    const AVOutputFormat* format, const AVCodec** found)
 {
     const char* kind = type == AVMEDIA_TYPE_VIDEO ? "video" : "audio";
     const AVCodec* refused = nullptr;
@@ -40,8 +40,9 @@ Status FindEncoder(const std::string& name, const std::string& extension, AVMedi
         return Status::Ok();
     }
     if (refused)
-        return Failure(FENWIX_ERROR_CODEC, std::string("the container ") + format->name + " cannot hold the " + kind
-                           + " codec " + refused->name);
+        return Failure(FENWIX_ERROR_CODEC,
+            std::string("the container ") + format->name + " cannot hold the " + kind + " codec "
+                + refused->name);
     return Failure(FENWIX_ERROR_CODEC, std::string("no ") + kind + " encoder for \"" + name + "\"");
 }
 
@@ -58,7 +59,7 @@ Status EncoderSession::Open(const EncoderArguments& arguments, std::unique_ptr<E
     const int width = arguments.width, height = arguments.height;
     if (width < 2 || height < 2 || width % 2 || height % 2 || width > 8192 || height > 8192)
         return Failure(FENWIX_ERROR_ARGUMENT,
-                       "the frame size " + std::to_string(width) + "x" + std::to_string(height) + " is not usable");
+            "the frame size " + std::to_string(width) + "x" + std::to_string(height) + " is not usable");
     if (arguments.outputFile.empty())
         return Failure(FENWIX_ERROR_ARGUMENT, "no output file");
     const auto frameRate = ParseFrameRate(arguments.frameRate);
@@ -84,18 +85,24 @@ Status EncoderSession::Open(const EncoderArguments& arguments, std::unique_ptr<E
     video.height = height;
     video.frameRate = *frameRate;
     video.bitRate = *videoBitRate;
-    if (Status status = FindEncoder(arguments.videoCodec, extension, AVMEDIA_TYPE_VIDEO, nullptr, &video.codec); !status)
+    if (Status status
+        = FindEncoder(arguments.videoCodec, extension, AVMEDIA_TYPE_VIDEO, nullptr, &video.codec);
+        !status)
         return status;
     video.container = ChooseContainer(extension, avcodec_get_name(video.codec->id), width, height);
 
     std::unique_ptr<EncoderSession> made(new EncoderSession());
-    if (Status status = OutputFile::Create(arguments.outputFile, video.container.muxer, &made->output_); !status)
+    if (Status status = OutputFile::Create(arguments.outputFile, video.container.muxer, &made->output_);
+        !status)
         return status;
     const AVOutputFormat* format = made->output_->Format();
-    if (Status status = FindEncoder(arguments.videoCodec, extension, AVMEDIA_TYPE_VIDEO, format, &video.codec); !status)
+    if (Status status
+        = FindEncoder(arguments.videoCodec, extension, AVMEDIA_TYPE_VIDEO, format, &video.codec);
+        !status)
         return status;
     const bool xvidRequested = arguments.videoCodec == "libxvid" || arguments.videoCodec == "xvid";
-    video.xvidTag = xvidRequested && video.codec->id == AV_CODEC_ID_MPEG4 && std::string(format->name) == "avi";
+    video.xvidTag
+        = xvidRequested && video.codec->id == AV_CODEC_ID_MPEG4 && std::string(format->name) == "avi";
     if (Status status = VideoTrack::Create(video, *made->output_, &made->video_); !status)
         return status;
 
@@ -106,10 +113,12 @@ Status EncoderSession::Open(const EncoderArguments& arguments, std::unique_ptr<E
         audio.bitRate = *audioBitRate;
         audio.sampleRate = *sampleRate;
         audio.channels = *channels;
-        if (Status status = FindEncoder(arguments.audioCodec, extension, AVMEDIA_TYPE_AUDIO, format, &audio.codec);
+        if (Status status
+            = FindEncoder(arguments.audioCodec, extension, AVMEDIA_TYPE_AUDIO, format, &audio.codec);
             !status)
             return status;
-        if (Status status = AudioTrack::Create(audio, std::move(source), *made->output_, &made->audio_); !status)
+        if (Status status = AudioTrack::Create(audio, std::move(source), *made->output_, &made->audio_);
+            !status)
             return status;
     }
 

@@ -1,15 +1,15 @@
 // One video file being made: opened by initEncoder, fed by EncOneFrame, finished by closeEncoder.
 #pragma once
 
+#include "modules/encoder/AudioTrack.h"
+#include "modules/encoder/FrameQueue.h"
+#include "modules/encoder/VideoTrack.h"
+
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
-
-#include "modules/encoder/AudioTrack.h"
-#include "modules/encoder/FrameQueue.h"
-#include "modules/encoder/VideoTrack.h"
 
 namespace slidecaster::encoder {
 

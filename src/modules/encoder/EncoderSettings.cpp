@@ -22,7 +22,7 @@ std::string Lower(std::string_view text)
 {
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return lower;
 }
 
@@ -133,8 +133,8 @@ std::optional<Rational> ParseFrameRate(std::string_view text)
     if (!value || !Trim(rest).empty() || *value < 1 || *value > 240)
         return std::nullopt;
     // The NTSC family: any spelling close to N * 1000 / 1001 for a whole N.
-    static const std::pair<double, int> ntsc[] = { { 23.976, 24000 }, { 29.97, 30000 }, { 47.952, 48000 },
-                                                   { 59.94, 60000 }, { 119.88, 120000 } };
+    static const std::pair<double, int> ntsc[]
+        = { { 23.976, 24000 }, { 29.97, 30000 }, { 47.952, 48000 }, { 59.94, 60000 }, { 119.88, 120000 } };
     for (auto [rate, num] : ntsc)
         if (std::fabs(*value - rate) < 0.006)
             return Rational { num, 1001 };
@@ -168,7 +168,8 @@ ColourTags ChooseColourTags(int /*width*/, int height)
     return ColourTags::Bt601Ntsc;
 }
 
-ContainerChoice ChooseContainer(std::string_view extension, std::string_view videoEncoder, int width, int height)
+ContainerChoice ChooseContainer(
+    std::string_view extension, std::string_view videoEncoder, int width, int height)
 {
     ContainerChoice choice;
     const std::string ext = Lower(extension);
@@ -191,8 +192,16 @@ ContainerChoice ChooseContainer(std::string_view extension, std::string_view vid
         return choice;
     }
     static const std::pair<const char*, const char*> muxers[] = {
-        { "mp4", "mp4" }, { "m4v", "mp4" }, { "mov", "mov" }, { "3gp", "3gp" }, { "3g2", "3g2" },
-        { "avi", "avi" }, { "flv", "flv" }, { "wmv", "asf" }, { "asf", "asf" }, { "mkv", "matroska" },
+        { "mp4", "mp4" },
+        { "m4v", "mp4" },
+        { "mov", "mov" },
+        { "3gp", "3gp" },
+        { "3g2", "3g2" },
+        { "avi", "avi" },
+        { "flv", "flv" },
+        { "wmv", "asf" },
+        { "asf", "asf" },
+        { "mkv", "matroska" },
         { "webm", "webm" },
     };
     for (auto [name, muxer] : muxers)

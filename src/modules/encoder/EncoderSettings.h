@@ -59,7 +59,8 @@ struct ContainerChoice {
 };
 
 // From the extension and the (already mapped) video encoder name and size.
-ContainerChoice ChooseContainer(std::string_view extension, std::string_view videoEncoder, int width, int height);
+ContainerChoice ChooseContainer(
+    std::string_view extension, std::string_view videoEncoder, int width, int height);
 
 // Encoder names to try, in order, for a name the binding passed: the name itself first, then modern
 // equivalents ("libfaac" -> "aac", "libamr_nb" -> "libopencore_amrnb", "aac"; "libxvid" -> "mpeg4").

@@ -1,13 +1,13 @@
 // The module's C entry points: one encoder session at a time, no exception crosses the boundary.
 #include "modules/encoder/FenwixEncoder.h"
 
+#include "modules/encoder/EncoderSession.h"
+
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <string>
-
-#include "modules/encoder/EncoderSession.h"
 
 using namespace slidecaster::encoder;
 
@@ -50,10 +50,10 @@ void QuietFfmpeg()
 
 extern "C" {
 
-FENWIX_API int32_t initEncoder(int32_t width, int32_t height, const char* outputFile, const char* /*rawVideoFile*/,
-                               const char* audioFile, const char* audioCodec, const char* audioBitRate,
-                               const char* audioSampleRate, const char* audioChannels, const char* videoCodec,
-                               const char* videoBitRate, const char* /*frameSizeName*/, const char* frameRate)
+FENWIX_API int32_t initEncoder(int32_t width, int32_t height, const char* outputFile,
+    const char* /*rawVideoFile*/, const char* audioFile, const char* audioCodec, const char* audioBitRate,
+    const char* audioSampleRate, const char* audioChannels, const char* videoCodec, const char* videoBitRate,
+    const char* /*frameSizeName*/, const char* frameRate)
 {
     ModuleState& state = State();
     std::lock_guard lock(state.mutex);
@@ -94,8 +94,9 @@ FENWIX_API int32_t EncOneFrame(const uint8_t* frame)
     ModuleState& state = State();
     std::lock_guard lock(state.mutex);
     if (!state.session)
-        return Report(state, state.initFailure.ok() ? Failure(FENWIX_ERROR_STATE, "EncOneFrame before initEncoder")
-                                                    : state.initFailure);
+        return Report(state,
+            state.initFailure.ok() ? Failure(FENWIX_ERROR_STATE, "EncOneFrame before initEncoder")
+                                   : state.initFailure);
     try {
         return Report(state, state.session->Push(frame));
     } catch (const std::bad_alloc&) {

@@ -31,10 +31,10 @@ enum {
  * The sound track comes from `audioFile` (none, empty or unreadable: no sound, or silence where the
  * container needs audio). `rawVideoFile` and `frameSizeName` are accepted and ignored.
  * Returns FENWIX_OK, or a negative code with nothing left on disk. Calling thread only. */
-FENWIX_API int32_t initEncoder(int32_t width, int32_t height, const char* outputFile, const char* rawVideoFile,
-                               const char* audioFile, const char* audioCodec, const char* audioBitRate,
-                               const char* audioSampleRate, const char* audioChannels, const char* videoCodec,
-                               const char* videoBitRate, const char* frameSizeName, const char* frameRate);
+FENWIX_API int32_t initEncoder(int32_t width, int32_t height, const char* outputFile,
+    const char* rawVideoFile, const char* audioFile, const char* audioCodec, const char* audioBitRate,
+    const char* audioSampleRate, const char* audioChannels, const char* videoCodec, const char* videoBitRate,
+    const char* frameSizeName, const char* frameRate);
 
 /* Copies one I420 frame (width x height Y, then the U and V quarter planes, rows from the top,
  * strides width and width / 2) and returns; encoding runs on the module's own thread. Blocks only
@@ -51,9 +51,8 @@ FENWIX_API int32_t closeEncoder(void);
 FENWIX_API const char* encoderLastError(void);
 
 /* Entry point types for dlsym. */
-typedef int32_t (*FenwixInitEncoderFunction)(int32_t, int32_t, const char*, const char*, const char*, const char*,
-                                             const char*, const char*, const char*, const char*, const char*,
-                                             const char*, const char*);
+typedef int32_t (*FenwixInitEncoderFunction)(int32_t, int32_t, const char*, const char*, const char*,
+    const char*, const char*, const char*, const char*, const char*, const char*, const char*, const char*);
 typedef int32_t (*FenwixEncOneFrameFunction)(const uint8_t*);
 typedef int32_t (*FenwixCloseEncoderFunction)(void);
 typedef const char* (*FenwixLastErrorFunction)(void);

@@ -10,12 +10,12 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include "modules/encoder/FenwixEncoder.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "modules/encoder/FenwixEncoder.h"
 
 namespace slidecaster::encoder {
 

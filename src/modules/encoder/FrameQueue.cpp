@@ -9,7 +9,9 @@ extern "C" {
 
 namespace slidecaster::encoder {
 
-FramePool::FramePool(int width, int height) : width_(width), height_(height)
+FramePool::FramePool(int width, int height)
+    : width_(width)
+    , height_(height)
 {
     // Rows aligned for SIMD, and 32 rows of slack below the picture as FFmpeg's own frames have.
     constexpr int kAlign = 64;

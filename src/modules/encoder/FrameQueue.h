@@ -1,11 +1,11 @@
 // The small bounded queue of copied frames between the caller's thread and the encoder's thread.
 #pragma once
 
+#include "modules/encoder/Ffmpeg.h"
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-
-#include "modules/encoder/Ffmpeg.h"
 
 namespace slidecaster::encoder {
 
@@ -28,7 +28,10 @@ private:
 // null once the queue is empty; Abort() makes both return at once.
 class FrameQueue {
 public:
-    explicit FrameQueue(size_t capacity) : capacity_(capacity) {}
+    explicit FrameQueue(size_t capacity)
+        : capacity_(capacity)
+    {
+    }
 
     // False when the queue was aborted (the frame is dropped).
     bool Push(FramePtr frame);

@@ -6,7 +6,8 @@
 
 namespace slidecaster::encoder {
 
-Status OutputFile::Create(const std::string& path, const std::string& muxer, std::unique_ptr<OutputFile>* file)
+Status OutputFile::Create(
+    const std::string& path, const std::string& muxer, std::unique_ptr<OutputFile>* file)
 {
     const AVOutputFormat* format = muxer.empty() ? av_guess_format(nullptr, path.c_str(), nullptr)
                                                  : av_guess_format(muxer.c_str(), nullptr, nullptr);
@@ -15,7 +16,8 @@ Status OutputFile::Create(const std::string& path, const std::string& muxer, std
     AVFormatContext* context = nullptr;
     const int result = avformat_alloc_output_context2(&context, format, nullptr, path.c_str());
     if (result < 0 || !context)
-        return FfmpegError(FENWIX_ERROR_CONTAINER, "preparing the container " + std::string(format->name), result);
+        return FfmpegError(
+            FENWIX_ERROR_CONTAINER, "preparing the container " + std::string(format->name), result);
     file->reset(new OutputFile(path, context));
     return Status::Ok();
 }

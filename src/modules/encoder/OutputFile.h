@@ -1,10 +1,10 @@
 // The video file being written: the muxer, its streams and the file on disk.
 #pragma once
 
+#include "modules/encoder/Ffmpeg.h"
+
 #include <memory>
 #include <string>
-
-#include "modules/encoder/Ffmpeg.h"
 
 namespace slidecaster::encoder {
 
@@ -15,7 +15,8 @@ class OutputFile {
 public:
     // The muxer by short name ("dvd", "mp4", ...), or the one FFmpeg guesses from the path when `muxer`
     // is empty. Fails with FENWIX_ERROR_CONTAINER when there is none.
-    static Status Create(const std::string& path, const std::string& muxer, std::unique_ptr<OutputFile>* file);
+    static Status Create(
+        const std::string& path, const std::string& muxer, std::unique_ptr<OutputFile>* file);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -41,7 +42,11 @@ public:
     void Abandon();
 
 private:
-    OutputFile(std::string path, AVFormatContext* context) : path_(std::move(path)), context_(context) {}
+    OutputFile(std::string path, AVFormatContext* context)
+        : path_(std::move(path))
+        , context_(context)
+    {
+    }
     void CloseQuietly();
 
     std::string path_;

@@ -50,7 +50,8 @@ AVRational FourByThreeSampleAspect(int width, int height)
 
 } // namespace
 
-Status VideoTrack::Create(const VideoSettings& settings, OutputFile& output, std::unique_ptr<VideoTrack>* track)
+Status VideoTrack::Create(
+    const VideoSettings& settings, OutputFile& output, std::unique_ptr<VideoTrack>* track)
 {
     std::unique_ptr<VideoTrack> made(new VideoTrack(output));
     const AVCodec* codec = settings.codec;
@@ -136,7 +137,8 @@ void VideoTrack::Describe(AVFrame* frame) const
 
 AVRational VideoTrack::Duration() const
 {
-    return av_mul_q(AVRational { static_cast<int>(std::min<int64_t>(frames_, INT32_MAX)), 1 }, encoder_->time_base);
+    return av_mul_q(
+        AVRational { static_cast<int>(std::min<int64_t>(frames_, INT32_MAX)), 1 }, encoder_->time_base);
 }
 
 Status VideoTrack::Drain()

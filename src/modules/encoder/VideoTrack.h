@@ -1,10 +1,10 @@
 // The video being encoded: the encoder set up for the profile and container, frames in, packets out.
 #pragma once
 
-#include <memory>
-
 #include "modules/encoder/EncoderSettings.h"
 #include "modules/encoder/OutputFile.h"
+
+#include <memory>
 
 namespace slidecaster::encoder {
 
@@ -22,7 +22,8 @@ struct VideoSettings {
 class VideoTrack {
 public:
     // Opens the encoder and adds its stream.
-    static Status Create(const VideoSettings& settings, OutputFile& output, std::unique_ptr<VideoTrack>* track);
+    static Status Create(
+        const VideoSettings& settings, OutputFile& output, std::unique_ptr<VideoTrack>* track);
 
     // Muxer options the encoding settings call for (DVD packets and mux rate).
     int PacketSize() const { return packetSize_; }
@@ -39,7 +40,10 @@ public:
     AVRational Duration() const;
 
 private:
-    VideoTrack(OutputFile& output) : output_(output) {}
+    VideoTrack(OutputFile& output)
+        : output_(output)
+    {
+    }
     Status Drain();
 
     OutputFile& output_;

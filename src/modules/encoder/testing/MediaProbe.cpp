@@ -162,7 +162,8 @@ MediaInfo Probe(const std::string& path, bool keepFrames)
                     for (int plane = 0; plane < 3; ++plane) {
                         const int pw = plane ? w / 2 : w, ph = plane ? h / 2 : h;
                         for (int row = 0; row < ph; ++row, out += pw)
-                            std::memcpy(out, frame->data[plane] + static_cast<size_t>(row) * frame->linesize[plane], pw);
+                            std::memcpy(out,
+                                frame->data[plane] + static_cast<size_t>(row) * frame->linesize[plane], pw);
                     }
                     video.frames.push_back(std::move(copy));
                 }

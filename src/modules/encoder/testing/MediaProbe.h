@@ -30,7 +30,8 @@ struct AudioTrackInfo {
     int sampleRate = 0;
     int channels = 0;
     int64_t bitRate = 0;
-    double seconds = 0; // from the timestamps: end of the last packet less the start (encoder priming excluded)
+    double seconds
+        = 0; // from the timestamps: end of the last packet less the start (encoder priming excluded)
     double decodedSeconds = 0; // decoded samples / sample rate (a codec's last frame may run past the end)
     std::vector<float> mono; // the decoded sound, channels averaged
 };
