@@ -33,17 +33,24 @@ template <typename Map> void RasterImage::Remap(int width, int height, Map map)
         return; // same pixel count as this image, so it fits the limits
     if (HasAlpha())
         target.alpha_.resize(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-        uint8_t* out = target.Row(y);
-        uint8_t* alphaOut = HasAlpha() ? target.AlphaRow(y) : nullptr;
-        for (int x = 0; x < width; ++x) {
-            const auto [sx, sy] = map(x, y);
-            if (bpp_ == 24)
-                std::memcpy(out + 3 * static_cast<size_t>(x), Row(sy) + 3 * static_cast<size_t>(sx), 3);
-            else
-                target.SetPixelIndex(x, y, GetPixelIndex(sx, sy));
-            if (alphaOut)
-                alphaOut[x] = AlphaRow(sy)[sx];
+    // Square tiles keep both the rows read and the rows written in cache during quarter turns.
+    constexpr int tile = 64;
+    for (int y0 = 0; y0 < height; y0 += tile) {
+        for (int x0 = 0; x0 < width; x0 += tile) {
+            const int y1 = std::min(height, y0 + tile), x1 = std::min(width, x0 + tile);
+            for (int y = y0; y < y1; ++y) {
+                uint8_t* out = target.Row(y);
+                uint8_t* alphaOut = HasAlpha() ? target.AlphaRow(y) : nullptr;
+                for (int x = x0; x < x1; ++x) {
+                    const auto [sx, sy] = map(x, y);
+                    if (bpp_ == 24)
+                        std::memcpy(out + 3 * static_cast<size_t>(x), Row(sy) + 3 * static_cast<size_t>(sx), 3);
+                    else
+                        target.SetPixelIndex(x, y, GetPixelIndex(sx, sy));
+                    if (alphaOut)
+                        alphaOut[x] = AlphaRow(sy)[sx];
+                }
+            }
         }
     }
     *this = std::move(target);
