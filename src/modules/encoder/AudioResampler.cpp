@@ -1,7 +1,9 @@
 // Converts decoded audio frames of any layout, format and rate into one target format, queued in a FIFO.
 #include "modules/encoder/AudioResampler.h"
 
-#include <new>
+extern "C" {
+#include <libavutil/error.h>
+}
 
 namespace slidecaster::encoder {
 namespace {
@@ -19,27 +21,29 @@ AVChannelLayout LayoutOf(const AVFrame* frame)
 
 } // namespace
 
-AudioFifoPtr NewAudioFifo(const AudioFormat& format)
+AudioResampler::~AudioResampler()
 {
-    AudioFifoPtr fifo(av_audio_fifo_alloc(format.sampleFormat, format.channels, 4096));
-    if (!fifo)
-        throw std::bad_alloc();
-    return fifo;
+    av_channel_layout_uninit(&inputLayout_);
 }
 
-Status AudioResampler::Configure(const AVFrame* frame)
+AVAudioFifo* AudioResampler::NewFifo(const AudioFormat& format)
 {
-    AVChannelLayout layout = LayoutOf(frame);
-    const auto format = static_cast<AVSampleFormat>(frame->format);
-    if (context_ && format == inputFormat_ && frame->sample_rate == inputRate_
-        && av_channel_layout_compare(&layout, &inputLayout_) == 0) {
-        av_channel_layout_uninit(&layout);
-        return Status::Ok();
-    }
+    return av_audio_fifo_alloc(format.sampleFormat, format.channels, 4096);
+}
+
+bool AudioResampler::SameInput(const AVFrame* frame, const AVChannelLayout& layout) const
+{
+    return context_ && frame->format == inputFormat_ && frame->sample_rate == inputRate_
+        && av_channel_layout_compare(&layout, &inputLayout_) == 0;
+}
+
+int AudioResampler::Configure(const AVFrame* frame, AVChannelLayout layout)
+{
     av_channel_layout_uninit(&inputLayout_);
-    inputLayout_ = layout;
-    inputFormat_ = format;
+    inputLayout_ = layout; // owned from here
+    inputFormat_ = static_cast<AVSampleFormat>(frame->format);
     inputRate_ = frame->sample_rate;
+    context_.reset();
 
     AVChannelLayout outputLayout {};
     av_channel_layout_default(&outputLayout, target_.channels);
@@ -47,60 +51,66 @@ Status AudioResampler::Configure(const AVFrame* frame)
     int result = swr_alloc_set_opts2(&context, &outputLayout, target_.sampleFormat, target_.sampleRate,
         &inputLayout_, inputFormat_, inputRate_, 0, nullptr);
     av_channel_layout_uninit(&outputLayout);
-    ResamplerPtr fresh(context);
+    std::unique_ptr<SwrContext, SwrFree> fresh(context);
     if (result < 0)
-        return FfmpegError(FENWIX_ERROR_CODEC, "preparing the audio resampler", result);
+        return result;
     result = swr_init(fresh.get());
     if (result < 0)
-        return FfmpegError(FENWIX_ERROR_CODEC, "preparing the audio resampler", result);
+        return result;
     context_ = std::move(fresh);
-    return Status::Ok();
+    return 0;
 }
 
-Status AudioResampler::Drain(const uint8_t** input, int inputSamples, AVAudioFifo* fifo)
+int AudioResampler::Drain(const uint8_t** input, int inputSamples, AVAudioFifo* fifo)
 {
     const int room = swr_get_out_samples(context_.get(), inputSamples);
-    if (room < 0)
-        return FfmpegError(FENWIX_ERROR_CODEC, "resampling audio", room);
-    if (room == 0)
-        return Status::Ok();
+    if (room <= 0)
+        return room;
     if (!buffer_ || buffer_->nb_samples < room) {
-        buffer_ = NewFrame();
+        buffer_.reset(av_frame_alloc());
+        if (!buffer_)
+            return AVERROR(ENOMEM);
         buffer_->format = target_.sampleFormat;
         av_channel_layout_default(&buffer_->ch_layout, target_.channels);
         buffer_->sample_rate = target_.sampleRate;
         buffer_->nb_samples = room;
         const int result = av_frame_get_buffer(buffer_.get(), 0);
-        if (result < 0)
-            return FfmpegError(FENWIX_ERROR_MEMORY, "allocating audio", result);
+        if (result < 0) {
+            buffer_.reset();
+            return result;
+        }
     }
     const int converted = swr_convert(context_.get(), buffer_->extended_data, room, input, inputSamples);
     if (converted < 0)
-        return FfmpegError(FENWIX_ERROR_CODEC, "resampling audio", converted);
+        return converted;
     if (converted > 0
         && av_audio_fifo_write(fifo, reinterpret_cast<void**>(buffer_->extended_data), converted) < converted)
-        return Failure(FENWIX_ERROR_MEMORY, "queueing audio");
-    return Status::Ok();
+        return AVERROR(ENOMEM);
+    return 0;
 }
 
-Status AudioResampler::Convert(const AVFrame* frame, AVAudioFifo* fifo)
+int AudioResampler::Convert(const AVFrame* frame, AVAudioFifo* fifo)
 {
     if (frame->nb_samples <= 0)
-        return Status::Ok();
-    if (context_ && (frame->format != inputFormat_ || frame->sample_rate != inputRate_)) {
-        if (Status status = Flush(fifo); !status)
-            return status;
+        return 0;
+    AVChannelLayout layout = LayoutOf(frame);
+    if (!SameInput(frame, layout)) {
+        int result = Flush(fifo);
+        if (result >= 0)
+            result = Configure(frame, layout);
+        else
+            av_channel_layout_uninit(&layout);
+        if (result < 0)
+            return result;
+    } else {
+        av_channel_layout_uninit(&layout);
     }
-    if (Status status = Configure(frame); !status)
-        return status;
     return Drain(const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples, fifo);
 }
 
-Status AudioResampler::Flush(AVAudioFifo* fifo)
+int AudioResampler::Flush(AVAudioFifo* fifo)
 {
-    if (!context_)
-        return Status::Ok();
-    return Drain(nullptr, 0, fifo);
+    return context_ ? Drain(nullptr, 0, fifo) : 0;
 }
 
 } // namespace slidecaster::encoder

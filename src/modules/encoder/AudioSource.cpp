@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 namespace slidecaster::encoder {
@@ -69,7 +70,9 @@ bool AudioSource::DecodeMore()
 Status AudioSource::SetTarget(const AudioFormat& target)
 {
     resampler_ = std::make_unique<AudioResampler>(target);
-    fifo_ = NewAudioFifo(target);
+    fifo_.reset(AudioResampler::NewFifo(target));
+    if (!fifo_)
+        throw std::bad_alloc();
     return Status::Ok();
 }
 
@@ -80,17 +83,17 @@ Status AudioSource::Pump(int wanted)
             firstPending_ = false;
         else if (!DecodeMore()) {
             if (resampler_) {
-                Status status = resampler_->Flush(fifo_.get());
+                const int result = resampler_->Flush(fifo_.get());
                 resampler_.reset(); // flushed once; what it held is in the FIFO
-                if (!status)
-                    return status;
+                if (result < 0)
+                    return FfmpegError(FENWIX_ERROR_CODEC, "resampling the sound", result);
             }
             return Status::Ok();
         }
         if (!resampler_)
             return Status::Ok();
-        if (Status status = resampler_->Convert(decoded_.get(), fifo_.get()); !status)
-            return status;
+        if (const int result = resampler_->Convert(decoded_.get(), fifo_.get()); result < 0)
+            return FfmpegError(FENWIX_ERROR_CODEC, "resampling the sound", result);
         av_frame_unref(decoded_.get());
     }
     return Status::Ok();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "modules/encoder/AudioResampler.h"
+#include "modules/encoder/Ffmpeg.h"
 
 #include <memory>
 #include <string>
