@@ -12,6 +12,7 @@ struct ProjectPaths {
     std::string preferenceFile;
     std::string defaultMusic;
     std::string projectFile;
+    std::string savedProjectFile; // the file last written or read; not persisted
     std::string silentAudio;
     std::string searchFolder;
     std::string defaultImage;

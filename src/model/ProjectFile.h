@@ -1,0 +1,31 @@
+// The project file: every slideshow with its name, cover, music and pictures (timing, effect,
+// transition, adjustments and edits), written and read as a markup document.
+#pragma once
+
+#include "model/SlideshowProject.h"
+
+#include <string>
+
+namespace slidecaster {
+
+// Writes the project to paths.projectFile (atomically). False, writing nothing, when the project is
+// unmodified and was already written to (or read from) that very file; false when the file cannot be
+// written. Clears `modified` on success.
+bool SaveProjectSilently(SlideshowProject& project);
+// The same, then tells the user "Save to '<path>' Success!".
+bool SaveProject(SlideshowProject& project);
+
+// Reads paths.projectFile into the project. Pictures that are missing or not decodable are skipped,
+// slideshows left without pictures are dropped, a slideshow whose name is refused is skipped whole.
+// False when the file cannot be read or a required element is missing; what was read so far stays,
+// and the project stays consistent. The preferences are re-read from the base folder's own file, never
+// from the file the project names.
+bool LoadProject(SlideshowProject& project);
+
+// The open command's model part: empties the project, reads `file` and refreshes the size estimate.
+bool OpenProject(SlideshowProject& project, const std::string& file);
+
+// The project text as SaveProject writes it.
+std::string ProjectText(const SlideshowProject& project);
+
+} // namespace slidecaster
