@@ -402,6 +402,11 @@ TEST_F(AudioConverter, FailuresReturnNonZeroAndLeaveNoDestination)
         EXPECT_NE(Convert(c.source, c.destination), XTOMP2_OK);
         EXPECT_FALSE(fs::exists(c.destination));
     }
+    if (fs::exists("/dev/full")) { // a full disk: reported, and the device is not "cleaned up"
+        const fs::path source = Fixture("full.wav", { "wav", "pcm_s16le", 8000, 1, 2.0 });
+        EXPECT_EQ(convert_(source.c_str(), "/dev/full", nullptr), XTOMP2_WRITE_FAILED);
+        EXPECT_TRUE(fs::exists("/dev/full"));
+    }
     EXPECT_EQ(convert_(nullptr, "x.mp2", nullptr), XTOMP2_BAD_ARGUMENT);
     EXPECT_EQ(convert_(text.c_str(), nullptr, nullptr), XTOMP2_BAD_ARGUMENT);
     const fs::path same = Fixture("same.wav", { "wav", "pcm_s16le", 8000, 1, 1.0 });

@@ -51,9 +51,16 @@ Mp2Writer::~Mp2Writer()
 {
     if (file_ && !finished_) {
         file_.reset();
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
+        RemovePartial();
     }
+}
+
+void Mp2Writer::RemovePartial() const
+{
+    // Only a file we wrote: a destination such as /dev/null or /dev/full is never deleted.
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(path_, ignored))
+        std::filesystem::remove(path_, ignored);
 }
 
 Result Mp2Writer::Write(const int16_t* samples, size_t count)
@@ -105,8 +112,7 @@ Result Mp2Writer::Finish()
     const bool flushed = std::fflush(file_.get()) == 0;
     const bool closed = std::fclose(file_.release()) == 0;
     if (!flushed || !closed) {
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
+        RemovePartial();
         return Failure(Status::WriteFailed, "closing " + path_ + ": " + std::strerror(errno));
     }
     finished_ = true;

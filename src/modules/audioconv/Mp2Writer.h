@@ -36,6 +36,7 @@ private:
     explicit Mp2Writer(std::string path) : path_(std::move(path)) {}
     [[nodiscard]] Result EncodeFrame(const int16_t* samples);
     [[nodiscard]] Result Drain();
+    void RemovePartial() const;
 
     std::string path_;
     std::unique_ptr<std::FILE, FileCloser> file_;
