@@ -211,6 +211,21 @@ TEST_F(EncoderModuleTest, DvdPalIsAnMpeg2ProgramStreamWithinDvdLimits)
     EXPECT_FALSE(fs::exists(folder_ / "program")) << "the raw video path is never written";
 }
 
+TEST_F(EncoderModuleTest, DvdSoundIsAlways48kHzMp2OrAc3)
+{
+    Profile profile = kDvdPal;
+    profile.audioCodec = "libmp3lame";
+    profile.sampleRate = "44100";
+    const fs::path wav = folder_ / "music.wav";
+    WriteSineWav(wav, 1, 44100);
+    const fs::path out = folder_ / profile.file;
+    ASSERT_TRUE(Encode(profile, out, 10, wav.string()));
+    const MediaInfo info = Probe(out.string());
+    ASSERT_TRUE(info.audio);
+    EXPECT_EQ(info.audio->codec, "mp2");
+    EXPECT_EQ(info.audio->sampleRate, 48000);
+}
+
 TEST_F(EncoderModuleTest, HdMp4IsHighProfileBt709WithTheIndexAtTheFront)
 {
     const fs::path out = folder_ / kHd720.file;
@@ -368,7 +383,8 @@ TEST_F(EncoderModuleTest, BadSettingsFailInitEncoder)
     badAudioRate.audioBitRate = "128kB";
     badFrameRate.frameRate = "twenty";
     badCodec.videoCodec = "no_such_codec";
-    badAudioCodec.audioCodec = "no_such_codec"; // DVD needs its sound track
+    badAudioCodec.videoCodec = "mpeg1video"; // an MPEG program stream, which needs its sound track
+    badAudioCodec.audioCodec = "no_such_codec";
     oddSize.width = 1279;
     badContainer.file = "video.unknownext";
     badChannels.channels = "x";

@@ -1,6 +1,7 @@
 // One video file being made: opened by initEncoder, fed by EncOneFrame, finished by closeEncoder.
 #include "modules/encoder/EncoderSession.h"
 
+#include <algorithm>
 #include <new>
 
 namespace slidecaster::encoder {
@@ -113,8 +114,16 @@ Status EncoderSession::Open(const EncoderArguments& arguments, std::unique_ptr<E
         audio.bitRate = *audioBitRate;
         audio.sampleRate = *sampleRate;
         audio.channels = *channels;
-        if (Status status
-            = FindEncoder(arguments.audioCodec, extension, AVMEDIA_TYPE_AUDIO, format, &audio.codec);
+        std::string audioCodec = arguments.audioCodec;
+        if (video.container.system == MpegSystem::Dvd) {
+            // DVD players take 48 kHz MP2 or AC-3 only, whatever the profile asks for.
+            audio.sampleRate = 48000;
+            if (audioCodec != "mp2" && audioCodec != "ac3" && audioCodec != "libtwolame")
+                audioCodec = "mp2";
+            if (audioCodec != "ac3")
+                audio.channels = std::min(audio.channels, 2);
+        }
+        if (Status status = FindEncoder(audioCodec, extension, AVMEDIA_TYPE_AUDIO, format, &audio.codec);
             !status)
             return status;
         if (Status status = AudioTrack::Create(audio, std::move(source), *made->output_, &made->audio_);
