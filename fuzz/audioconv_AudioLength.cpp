@@ -1,8 +1,8 @@
 // Fuzzes the audio length measurement on arbitrary bytes, read from memory through a custom AVIOContext.
+#include "modules/audioconv/AudioLength.h"
+
 #include <cstddef>
 #include <cstdint>
-
-#include "modules/audioconv/AudioLength.h"
 
 extern "C" {
 #include <libavutil/log.h>

@@ -1,22 +1,21 @@
 // The audio converter module through dlopen of the built libxToMp2.so: conversion to the one MP2
 // format, joining by concatenation, cancellation and length measurement, on fixtures written here.
-#include <gtest/gtest.h>
+#include "modules/audioconv/AudioLength.h"
+#include "modules/audioconv/FfmpegPtr.h"
+#include "modules/audioconv/xToMp2.h"
+#include "platform/Event.h"
+#include "platform/SharedModule.h"
 
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <random>
 #include <string>
 #include <vector>
-
-#include "modules/audioconv/AudioLength.h"
-#include "modules/audioconv/FfmpegPtr.h"
-#include "modules/audioconv/xToMp2.h"
-#include "platform/Event.h"
-#include "platform/SharedModule.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -88,12 +87,13 @@ void WriteTone(const fs::path& path, const Tone& tone)
 
     SwrContext* rawSwr = nullptr;
     ASSERT_GE(swr_alloc_set_opts2(&rawSwr, &encoder->ch_layout, encoder->sample_fmt, tone.rate,
-                                  &encoder->ch_layout, AV_SAMPLE_FMT_FLT, tone.rate, 0, nullptr),
-              0);
+                  &encoder->ch_layout, AV_SAMPLE_FMT_FLT, tone.rate, 0, nullptr),
+        0);
     SwrPtr swr(rawSwr);
     ASSERT_GE(swr_init(swr.get()), 0);
 
-    const bool anySize = codec->capabilities & (AV_CODEC_CAP_VARIABLE_FRAME_SIZE | AV_CODEC_CAP_SMALL_LAST_FRAME);
+    const bool anySize
+        = codec->capabilities & (AV_CODEC_CAP_VARIABLE_FRAME_SIZE | AV_CODEC_CAP_SMALL_LAST_FRAME);
     const int frameSize = encoder->frame_size > 0 ? encoder->frame_size : 1024;
     const int64_t total = std::llround((tone.silentLead + tone.seconds) * tone.rate);
     const int64_t lead = std::llround(tone.silentLead * tone.rate);
@@ -265,7 +265,7 @@ protected:
         ASSERT_NE(length_, nullptr) << error;
         dir_ = fs::temp_directory_path()
             / ("audioconv-" + std::to_string(getpid()) + "-"
-               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         av_log_set_level(AV_LOG_FATAL); // the garbage fixtures make FFmpeg talk
@@ -418,8 +418,9 @@ TEST_F(AudioConverter, LengthIsMeasuredFromTheStream)
 {
     // Three seconds of digital silence (the smallest frames) then loud noise (the largest): an
     // estimate from the first frame's bit rate is far off without a Xing header.
-    const fs::path vbr = Fixture("vbr.mp3", { "mp3", "libmp3lame", 44100, 2, 37.0, AV_SAMPLE_FMT_NONE, 0, 4,
-                                             /*xingHeader*/ false, /*silentLead*/ 3.0, /*noise*/ true });
+    const fs::path vbr = Fixture("vbr.mp3",
+        { "mp3", "libmp3lame", 44100, 2, 37.0, AV_SAMPLE_FMT_NONE, 0, 4,
+            /*xingHeader*/ false, /*silentLead*/ 3.0, /*noise*/ true });
     {
         AVFormatContext* raw = nullptr;
         ASSERT_GE(avformat_open_input(&raw, vbr.c_str(), nullptr, nullptr), 0);

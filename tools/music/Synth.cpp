@@ -29,7 +29,9 @@ float Adsr(double t, double length, double attack, double decay, double sustain,
 
 } // namespace
 
-Synth::Synth(int rate, double seconds) : rate_(rate), length_(size_t(seconds * rate))
+Synth::Synth(int rate, double seconds)
+    : rate_(rate)
+    , length_(size_t(seconds * rate))
 {
     for (Stereo* bus : { &dry_, &lead_ }) {
         bus->left.assign(length_, 0.0f);
@@ -37,7 +39,10 @@ Synth::Synth(int rate, double seconds) : rate_(rate), length_(size_t(seconds * r
     }
 }
 
-double Synth::Frequency(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double Synth::Frequency(int note)
+{
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 void Synth::Add(Stereo& bus, int64_t at, float value, float pan)
 {
@@ -93,8 +98,8 @@ void Synth::Bass(double start, double length, int note, float level)
     const int64_t count = int64_t((length + 0.08) * rate_);
     for (int64_t i = 0; i < count; ++i) {
         const double t = double(i) / rate_;
-        const double value
-            = std::sin(kTwoPi * f * t) + 0.35 * std::sin(2 * kTwoPi * f * t) + 0.1 * std::sin(3 * kTwoPi * f * t);
+        const double value = std::sin(kTwoPi * f * t) + 0.35 * std::sin(2 * kTwoPi * f * t)
+            + 0.1 * std::sin(3 * kTwoPi * f * t);
         const float envelope = Adsr(t, length, 0.008, 0.3, 0.6, 0.08) * float(std::exp(-t * 0.9));
         Add(dry_, first + i, level * envelope * float(value), 0.0f);
     }

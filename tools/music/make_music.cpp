@@ -1,14 +1,14 @@
 // Writes the program folder's music: menu_pic/default.mp3 (a synthesised melody of about 30 s, MP3
 // through libavcodec's libmp3lame) and menu_pic/silent.mp2 (silence in the converter module's format).
+#include "Synth.h"
+#include "modules/audioconv/FfmpegPtr.h"
+#include "modules/audioconv/Mp2Writer.h"
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "Synth.h"
-#include "modules/audioconv/FfmpegPtr.h"
-#include "modules/audioconv/Mp2Writer.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -32,17 +32,20 @@ struct Chord {
     int tones[3];
 };
 // C G Am F | C G F C | Am F G C
+// clang-format off: one bar a line
 const Chord kChords[kBars] = {
     { 36, { 60, 64, 67 } }, { 43, { 59, 62, 67 } }, { 45, { 60, 64, 69 } }, { 41, { 60, 65, 69 } },
     { 36, { 60, 64, 67 } }, { 43, { 59, 62, 67 } }, { 41, { 60, 65, 69 } }, { 36, { 60, 64, 67 } },
     { 45, { 60, 64, 69 } }, { 41, { 60, 65, 69 } }, { 43, { 59, 62, 67 } }, { 36, { 60, 64, 67 } },
 };
+// clang-format on
 
 struct Note {
     int bar;
     double beat, beats;
     int note;
 };
+// clang-format off: one bar a line
 const Note kMelody[] = {
     { 0, 0, 1, 76 }, { 0, 1, .5, 79 }, { 0, 1.5, .5, 76 }, { 0, 2, 1, 74 }, { 0, 3, 1, 72 },
     { 1, 0, 1, 74 }, { 1, 1, .5, 71 }, { 1, 1.5, .5, 74 }, { 1, 2, 2, 79 },
@@ -57,6 +60,7 @@ const Note kMelody[] = {
     { 10, 0, 1, 83 }, { 10, 1, .5, 79 }, { 10, 1.5, .5, 74 }, { 10, 2, 1, 79 }, { 10, 3, 1, 71 },
     { 11, 0, 4, 72 }, { 11, 0, 4, 76 },
 };
+// clang-format on
 
 Stereo Compose()
 {

@@ -1,14 +1,14 @@
 // The conversion loop: demux, decode, resample, encode; damaged packets are skipped as players do.
 #include "modules/audioconv/AudioConverter.h"
 
+#include "modules/audioconv/InputFile.h"
+#include "modules/audioconv/Mp2Writer.h"
+#include "modules/audioconv/Resampler.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
-
-#include "modules/audioconv/InputFile.h"
-#include "modules/audioconv/Mp2Writer.h"
-#include "modules/audioconv/Resampler.h"
 
 namespace slidecaster::audioconv {
 
@@ -20,11 +20,17 @@ constexpr int kCancelCheckPackets = 64;
 class Conversion {
 public:
     Conversion(const XToMp2Cancel* cancel, Mp2Writer& writer, AVCodecContext& decoder)
-        : cancel_(cancel), writer_(writer), decoder_(decoder), frame_(av_frame_alloc())
+        : cancel_(cancel)
+        , writer_(writer)
+        , decoder_(decoder)
+        , frame_(av_frame_alloc())
     {
     }
 
-    bool Cancelled() const { return cancel_ && cancel_->isCancelled && cancel_->isCancelled(cancel_->user) != 0; }
+    bool Cancelled() const
+    {
+        return cancel_ && cancel_->isCancelled && cancel_->isCancelled(cancel_->user) != 0;
+    }
 
     [[nodiscard]] Result Run(InputFile& input)
     {

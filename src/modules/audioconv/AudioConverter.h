@@ -1,10 +1,10 @@
 // Converting any audio file FFmpeg reads to the module's MP2 format, watching a cancel check.
 #pragma once
 
-#include <string>
-
 #include "modules/audioconv/Result.h"
 #include "modules/audioconv/xToMp2.h"
+
+#include <string>
 
 namespace slidecaster::audioconv {
 
@@ -12,7 +12,7 @@ namespace slidecaster::audioconv {
 inline constexpr int kCancelCheckSamples = XTOMP2_SAMPLE_RATE / 4;
 
 // On any result but Ok, no destination file is left. `cancel` may be null.
-[[nodiscard]] Result ConvertToMp2(const std::string& source, const std::string& destination,
-                                  const XToMp2Cancel* cancel);
+[[nodiscard]] Result ConvertToMp2(
+    const std::string& source, const std::string& destination, const XToMp2Cancel* cancel);
 
 } // namespace slidecaster::audioconv

@@ -3,11 +3,11 @@
 // right, where an estimate from the first frame's bit rate can be off by minutes.
 #include "modules/audioconv/AudioLength.h"
 
+#include "modules/audioconv/InputFile.h"
+
 #include <climits>
 #include <cmath>
 #include <memory>
-
-#include "modules/audioconv/InputFile.h"
 
 namespace slidecaster::audioconv {
 
@@ -15,7 +15,10 @@ namespace {
 
 class LengthCounter {
 public:
-    explicit LengthCounter(InputFile& input) : input_(input) {}
+    explicit LengthCounter(InputFile& input)
+        : input_(input)
+    {
+    }
 
     double Seconds()
     {
@@ -40,7 +43,10 @@ public:
     }
 
 private:
-    void AddTicks(int64_t duration) { ticks_ = duration > INT64_MAX - ticks_ ? INT64_MAX : ticks_ + duration; }
+    void AddTicks(int64_t duration)
+    {
+        ticks_ = duration > INT64_MAX - ticks_ ? INT64_MAX : ticks_ + duration;
+    }
 
     // Counts the samples of a packet without a duration (null: drain the decoder).
     void Decode(const AVPacket* packet)

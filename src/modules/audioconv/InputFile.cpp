@@ -47,8 +47,8 @@ Result InputFile::OpenMemory(const uint8_t* data, size_t size, std::unique_ptr<I
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
     if (!buffer)
         return Failure(Status::CannotOpenSource, "out of memory");
-    AVIOContext* io = avio_alloc_context(buffer, kIoBufferSize, 0, input->memory_.get(), &InputFile::ReadMemory,
-                                         nullptr, &InputFile::SeekMemory);
+    AVIOContext* io = avio_alloc_context(buffer, kIoBufferSize, 0, input->memory_.get(),
+        &InputFile::ReadMemory, nullptr, &InputFile::SeekMemory);
     if (!io) {
         av_free(buffer);
         return Failure(Status::CannotOpenSource, "out of memory");
@@ -85,8 +85,8 @@ Result InputFile::OpenDecoder(CodecContextPtr& decoder) const
     const AVCodecParameters* parameters = stream()->codecpar;
     const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
     if (!codec)
-        return Failure(Status::CannotDecode,
-                       std::string("no decoder for ") + avcodec_get_name(parameters->codec_id));
+        return Failure(
+            Status::CannotDecode, std::string("no decoder for ") + avcodec_get_name(parameters->codec_id));
     CodecContextPtr context(avcodec_alloc_context3(codec));
     if (!context)
         return Failure(Status::CannotDecode, "out of memory");

@@ -1,13 +1,13 @@
 // An audio source opened with libavformat, from a file or from memory, with its best audio stream.
 #pragma once
 
+#include "modules/audioconv/FfmpegPtr.h"
+#include "modules/audioconv/Result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include "modules/audioconv/FfmpegPtr.h"
-#include "modules/audioconv/Result.h"
 
 namespace slidecaster::audioconv {
 
@@ -16,7 +16,8 @@ public:
     // Opens a local file only: no other protocol, whatever the path looks like.
     [[nodiscard]] static Result Open(const std::string& path, std::unique_ptr<InputFile>& file);
     // Reads from `data`, which must outlive the InputFile. For tests and the fuzzer: no temp files.
-    [[nodiscard]] static Result OpenMemory(const uint8_t* data, size_t size, std::unique_ptr<InputFile>& file);
+    [[nodiscard]] static Result OpenMemory(
+        const uint8_t* data, size_t size, std::unique_ptr<InputFile>& file);
 
     AVFormatContext* format() const { return format_.get(); }
     AVStream* stream() const { return format_->streams[streamIndex_]; }

@@ -1,14 +1,14 @@
 // Writes interleaved 16-bit stereo 48 kHz samples as the module's raw MP2 stream (224 kb/s, 672-byte frames).
 #pragma once
 
+#include "modules/audioconv/FfmpegPtr.h"
+#include "modules/audioconv/Result.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "modules/audioconv/FfmpegPtr.h"
-#include "modules/audioconv/Result.h"
 
 namespace slidecaster::audioconv {
 
@@ -33,7 +33,10 @@ private:
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
-    explicit Mp2Writer(std::string path) : path_(std::move(path)) {}
+    explicit Mp2Writer(std::string path)
+        : path_(std::move(path))
+    {
+    }
     [[nodiscard]] Result EncodeFrame(const int16_t* samples);
     [[nodiscard]] Result Drain();
     void RemovePartial() const;

@@ -8,7 +8,10 @@ constexpr int kOutRate = XTOMP2_SAMPLE_RATE;
 constexpr int kOutChannels = XTOMP2_CHANNELS;
 } // namespace
 
-Resampler::~Resampler() { av_channel_layout_uninit(&inLayout_); }
+Resampler::~Resampler()
+{
+    av_channel_layout_uninit(&inLayout_);
+}
 
 Result Resampler::Configure(const AVChannelLayout& frameLayout, int rate, AVSampleFormat format)
 {
@@ -23,7 +26,8 @@ Result Resampler::Configure(const AVChannelLayout& frameLayout, int rate, AVSamp
 
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO; // non-const: FFmpeg 5.1 takes plain pointers
     SwrContext* raw = nullptr;
-    int error = swr_alloc_set_opts2(&raw, &stereo, AV_SAMPLE_FMT_S16, kOutRate, &layout, format, rate, 0, nullptr);
+    int error
+        = swr_alloc_set_opts2(&raw, &stereo, AV_SAMPLE_FMT_S16, kOutRate, &layout, format, rate, 0, nullptr);
     SwrPtr swr(raw);
     if (error >= 0 && layout.nb_channels == 1) {
         // Mono plays at full level on both sides, as players do, not at swresample's -3 dB.

@@ -1,11 +1,11 @@
 // Turns decoded frames of any layout, rate and sample format into interleaved 16-bit stereo at 48 kHz.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "modules/audioconv/FfmpegPtr.h"
 #include "modules/audioconv/Result.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace slidecaster::audioconv {
 

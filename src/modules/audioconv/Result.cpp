@@ -17,6 +17,9 @@ Result FfmpegFailure(Status status, std::string_view doing, int averror)
     return Result { status, std::move(detail) };
 }
 
-Result Failure(Status status, std::string detail) { return Result { status, std::move(detail) }; }
+Result Failure(Status status, std::string detail)
+{
+    return Result { status, std::move(detail) };
+}
 
 } // namespace slidecaster::audioconv

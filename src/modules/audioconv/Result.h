@@ -1,10 +1,10 @@
 // The converter's result: the module's status code and what went wrong, in words.
 #pragma once
 
+#include "modules/audioconv/xToMp2.h"
+
 #include <string>
 #include <string_view>
-
-#include "modules/audioconv/xToMp2.h"
 
 namespace slidecaster::audioconv {
 

@@ -1,10 +1,10 @@
 // The module's C entry points: the only symbols libxToMp2.so exports. No exception leaves them.
 #include "modules/audioconv/xToMp2.h"
 
-#include <exception>
-
 #include "modules/audioconv/AudioConverter.h"
 #include "modules/audioconv/AudioLength.h"
+
+#include <exception>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -20,7 +20,7 @@ int xToMp2(const char* sourcePath, const char* destinationPath, const XToMp2Canc
         Result result = ConvertToMp2(sourcePath, destinationPath, cancel);
         if (!result && result.status != Status::Cancelled)
             av_log(nullptr, AV_LOG_ERROR, "xToMp2: %s -> %s: %s\n", sourcePath, destinationPath,
-                   result.detail.c_str());
+                result.detail.c_str());
         return result.code();
     } catch (const std::exception&) { // out of memory in our own containers
         return XTOMP2_ENCODER_FAILED;

@@ -24,20 +24,20 @@ extern "C" {
 #define XTOMP2_CHANNELS 2
 #define XTOMP2_BIT_RATE 224000
 #define XTOMP2_FRAME_SAMPLES 1152 /* samples per channel in one frame: 24 ms */
-#define XTOMP2_FRAME_BYTES 672    /* 144 * 224000 / 48000, never padded */
+#define XTOMP2_FRAME_BYTES 672 /* 144 * 224000 / 48000, never padded */
 
 /* Results of xToMp2. 2 means cancelled, as a caller that reports "2 cancelled" expects; every other
  * non-zero value is a failure. */
 enum XToMp2Result {
     XTOMP2_OK = 0,
     XTOMP2_CANCELLED = 2,
-    XTOMP2_BAD_ARGUMENT = 3,       /* a null or empty path */
+    XTOMP2_BAD_ARGUMENT = 3, /* a null or empty path */
     XTOMP2_CANNOT_OPEN_SOURCE = 4, /* missing, unreadable or not a format FFmpeg reads */
-    XTOMP2_NO_AUDIO = 5,           /* readable, but without an audio stream */
-    XTOMP2_CANNOT_DECODE = 6,      /* no decoder, or nothing of the audio stream decodes */
+    XTOMP2_NO_AUDIO = 5, /* readable, but without an audio stream */
+    XTOMP2_CANNOT_DECODE = 6, /* no decoder, or nothing of the audio stream decodes */
     XTOMP2_CANNOT_CREATE_DESTINATION = 7,
     XTOMP2_ENCODER_FAILED = 8, /* resampling or MP2 encoding failed */
-    XTOMP2_WRITE_FAILED = 9    /* the destination could not be written completely (disk full, ...) */
+    XTOMP2_WRITE_FAILED = 9 /* the destination could not be written completely (disk full, ...) */
 };
 
 /* The cancel handle. The converter calls isCancelled(user) from its own thread every few hundred
