@@ -8,8 +8,10 @@
 namespace slidecaster {
 namespace {
 
-// Above this many decoded pixels a file is refused: a forged header must not claim gigabytes.
-constexpr qint64 kMaxDecodedPixels = 80'000'000;
+// A forged header must not make us allocate gigabytes: no camera stores more than this many pixels,
+// and no decode we ask for needs more than the second limit.
+constexpr qint64 kMaxStoredPixels = 1'000'000'000;
+constexpr qint64 kMaxDecodedPixels = 50'000'000;
 
 qint64 Area(QSize size) { return static_cast<qint64>(size.width()) * size.height(); }
 
@@ -28,7 +30,7 @@ bool Open(QImageReader& reader, OpenedPicture& picture)
 {
     reader.setAutoTransform(true);
     picture.raw = reader.size();
-    if (!picture.raw.isValid() || picture.raw.isEmpty())
+    if (!picture.raw.isValid() || picture.raw.isEmpty() || Area(picture.raw) > kMaxStoredPixels)
         return false;
     picture.upright = SwapsAxes(reader.transformation()) ? picture.raw.transposed() : picture.raw;
     picture.isJpeg = reader.format() == "jpeg";

@@ -13,7 +13,7 @@ struct PictureState {
     // effect rectangle, so the geometry depends on the fitted size only.
     QImage fittedBitmap;
     QImage effectCanvas; // frame-sized, RGB32
-    std::unique_ptr<QPainter> effectGraphics;
+    std::unique_ptr<QPainter> effectGraphics; // declared after its canvas, so it ends first
     int fittedX = 0;
     int fittedY = 0;
     int fittedWidth = 0;
@@ -27,8 +27,6 @@ struct PictureState {
     float stepX = 0.0f;
     float stepY = 0.0f;
     float stepAngle = 0.0f;
-
-    ~PictureState() { effectGraphics.reset(); } // the painter ends before its canvas goes
 };
 
 } // namespace slidecaster

@@ -1,0 +1,108 @@
+// Decoding pictures for rendering: orientation, reduced-scale decoding and hostile files.
+#include "render/PictureDecoder.h"
+#include "support/PixelCheck.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace slidecaster;
+using namespace slidecaster::testing;
+
+namespace {
+
+// Left half red, right half blue when upright; stored turned a quarter counter-clockwise with
+// EXIF orientation 6, the way cameras held upright store portrait shots.
+std::string WriteOrientedJpeg(const QTemporaryDir& dir, QSize upright)
+{
+    QImage image(upright, QImage::Format_RGB32);
+    image.fill(QColor(0, 0, 220));
+    for (int y = 0; y < upright.height(); ++y)
+        for (int x = 0; x < upright.width() / 2; ++x)
+            image.setPixel(x, y, qRgb(220, 0, 0));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.transformed(QTransform().rotate(-90)).save(&buffer, "JPEG", 95);
+    static const unsigned char app1[] = {0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 0x2A, 0x00,
+                                         0x08, 0x00, 0x00, 0x00, 0x01, 0x00, 0x12, 0x01, 0x03, 0x00, 0x01, 0x00,
+                                         0x00, 0x00, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    jpeg.insert(2, reinterpret_cast<const char*>(app1), sizeof app1);
+    const QString path = dir.filePath("oriented.jpg");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(jpeg);
+    return path.toStdString();
+}
+
+std::string WriteBytes(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path.toStdString();
+}
+
+} // namespace
+
+TEST(PictureDecoder, AppliesTheOrientationAtEveryScale)
+{
+    QTemporaryDir dir;
+    const std::string file = WriteOrientedJpeg(dir, {1600, 800});
+    EXPECT_EQ(ReadPictureSize(file), QSize(1600, 800));
+    for (const QSize target : {QSize(1600, 800), QSize(400, 200), QSize(100, 50)}) {
+        SCOPED_TRACE(target.width());
+        const QImage image = DecodePictureAtSize(file, target);
+        ASSERT_EQ(image.size(), target);
+        const int w = target.width();
+        const int h = target.height();
+        EXPECT_TRUE(RegionIs(image, QRect(w / 8, h / 4, w / 4, h / 2), QColor(220, 0, 0), 12));
+        EXPECT_TRUE(RegionIs(image, QRect(w * 5 / 8, h / 4, w / 4, h / 2), QColor(0, 0, 220), 12));
+    }
+}
+
+TEST(PictureDecoder, LargeJpegsDecodeReducedButNeverBelowTheTarget)
+{
+    QTemporaryDir dir;
+    const std::string file = WriteOrientedJpeg(dir, {1600, 800});
+    const QImage reduced = DecodePicture(file, QSize(390, 190)); // 1/4 still covers it
+    EXPECT_EQ(reduced.size(), QSize(400, 200));
+    const QImage full = DecodePicture(file, QSize(900, 500));
+    EXPECT_EQ(full.size(), QSize(1600, 800));
+}
+
+TEST(PictureDecoder, HostileFilesGiveNoPicture)
+{
+    QTemporaryDir dir;
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImage small(16, 16, QImage::Format_RGB32);
+        small.fill(Qt::red);
+        small.save(&buffer, "JPEG");
+    }
+    QByteArray huge = jpeg;
+    const int sof = huge.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    for (int i : {5, 7}) { // height and width: 60000
+        huge[sof + i] = static_cast<char>(0xEA);
+        huge[sof + i + 1] = static_cast<char>(0x60);
+    }
+    const std::string files[] = {
+        WriteBytes(dir, "empty.jpg", {}),
+        WriteBytes(dir, "truncated.jpg", jpeg.left(jpeg.size() / 3)),
+        WriteBytes(dir, "huge.jpg", huge),
+        WriteBytes(dir, "text.jpg", "this is not a picture"),
+        dir.filePath("missing.jpg").toStdString(),
+    };
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const QImage image = DecodePictureAtSize(file, QSize(720, 480));
+        // A truncated JPEG may decode partially (grey below the cut); anything else gives nothing.
+        if (file.find("truncated") == std::string::npos)
+            EXPECT_TRUE(image.isNull());
+    }
+}
