@@ -7,6 +7,7 @@
 namespace slidecaster::encoder {
 namespace {
 
+// Muxer options for avformat_write_header, which wants the address of the pointer.
 struct DictionaryOwner {
     AVDictionary* dictionary = nullptr;
     ~DictionaryOwner() { av_dict_free(&dictionary); }
