@@ -32,7 +32,8 @@ struct Chord {
     int tones[3];
 };
 // C G Am F | C G F C | Am F G C
-// clang-format off: one bar a line
+// One bar a line.
+// clang-format off
 const Chord kChords[kBars] = {
     { 36, { 60, 64, 67 } }, { 43, { 59, 62, 67 } }, { 45, { 60, 64, 69 } }, { 41, { 60, 65, 69 } },
     { 36, { 60, 64, 67 } }, { 43, { 59, 62, 67 } }, { 41, { 60, 65, 69 } }, { 36, { 60, 64, 67 } },
@@ -45,7 +46,8 @@ struct Note {
     double beat, beats;
     int note;
 };
-// clang-format off: one bar a line
+// One bar a line.
+// clang-format off
 const Note kMelody[] = {
     { 0, 0, 1, 76 }, { 0, 1, .5, 79 }, { 0, 1.5, .5, 76 }, { 0, 2, 1, 74 }, { 0, 3, 1, 72 },
     { 1, 0, 1, 74 }, { 1, 1, .5, 71 }, { 1, 1.5, .5, 74 }, { 1, 2, 2, 79 },
