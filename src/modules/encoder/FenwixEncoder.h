@@ -30,7 +30,8 @@ enum {
  * in "NNNkb" (kilobits), "12.2k" or plain bits per second, the frame-rate text ("25", "29.97").
  * The sound track comes from `audioFile` (none, empty or unreadable: no sound, or silence where the
  * container needs audio). `rawVideoFile` and `frameSizeName` are accepted and ignored.
- * Returns FENWIX_OK, or a negative code with nothing left on disk. Calling thread only. */
+ * Returns FENWIX_OK, or a negative code with nothing left on disk. One video at a time; the entry
+ * points are meant to be called from one thread. */
 FENWIX_API int32_t initEncoder(int32_t width, int32_t height, const char* outputFile,
     const char* rawVideoFile, const char* audioFile, const char* audioCodec, const char* audioBitRate,
     const char* audioSampleRate, const char* audioChannels, const char* videoCodec, const char* videoBitRate,
@@ -43,7 +44,8 @@ FENWIX_API int32_t EncOneFrame(const uint8_t* frame);
 
 /* Encodes what is queued, ends the sound track with the video (faded out over the last second),
  * writes the trailer and closes the file. Returns FENWIX_OK, or the session's first error, in which
- * case the partial file has been removed. With no session open it returns FENWIX_OK. */
+ * case the partial file has been removed. After a failed initEncoder it returns that failure once;
+ * with nothing open, FENWIX_OK. */
 FENWIX_API int32_t closeEncoder(void);
 
 /* The text of the last error ("opening the output file /x/y.mp4: No such file or directory"), empty
