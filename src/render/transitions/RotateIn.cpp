@@ -1,11 +1,74 @@
-// RotateIn: not built yet; renders as a cross-fade so the step keeps its frames.
+// Rotate in: the incoming picture widens from the centre line while turning to face the viewer.
+#include "render/RenderSteps.h"
 #include "render/Renderers.h"
+#include "render/transitions/FlipFaceBuffer.h"
+#include "render/transitions/RotateInGeometry.h"
+#include "render/transitions/TransitionSchedule.h"
+
+#include <optional>
 
 namespace slidecaster {
 
-RenderResult RenderRotateIn(RenderContext& context)
+RotateInMotion::RotateInMotion(RotateInTurn turn, int width, int height, int frames)
+    : turn_(turn)
+    , w_(static_cast<float>(width))
+    , h_(static_cast<float>(height))
 {
-    return RenderAsAlphaUntilBuilt(context);
+    const float n = static_cast<float>(frames);
+    faceLeft_ = 0.5f * w_;
+    faceRight_ = 0.5f * w_;
+    faceRate_ = 0.5f * w_ / n;
+    if (turn_ == RotateInTurn::Clockwise) {
+        edgeTop_ = 0.2f * h_;
+        edgeBottom_ = 0.8f * h_;
+        edgeRate_ = -0.2f * h_ / n;
+    } else {
+        edgeTop_ = -0.2f * h_;
+        edgeBottom_ = 1.2f * h_;
+        edgeRate_ = 0.2f * h_ / n;
+    }
+}
+
+RotateInFrame RotateInMotion::Next()
+{
+    faceLeft_ -= faceRate_;
+    faceRight_ += faceRate_;
+    edgeTop_ += edgeRate_;
+    edgeBottom_ -= edgeRate_;
+    const float moving = edgeBottom_ - edgeTop_;
+    const float rightLength = turn_ == RotateInTurn::Clockwise ? moving : h_;
+    const float leftLength = turn_ == RotateInTurn::Clockwise ? h_ : moving;
+    RotateInFrame result;
+    if (leftLength > 0.0f && w_ > 0.0f)
+        result.rho = (1.0f - rightLength / leftLength) * h_ * 0.5f / w_;
+    result.insetFromFar = turn_ == RotateInTurn::Anticlockwise;
+    result.target = QRectF(faceLeft_, 0.0, faceRight_ - faceLeft_, h_);
+    return result;
+}
+
+RenderResult RenderRotateIn(RenderContext& c)
+{
+    const RotateInTurn turn = RotateInTurnOf(CurrentTransition(c).param);
+    QImage outgoing;
+    QImage face;
+    std::optional<RotateInMotion> motion;
+
+    TransitionFrames frames;
+    frames.setUp = [&] {
+        outgoing = TakeOutgoingImage(c);
+        face = QImage(c.rectScreen.size(), QImage::Format_ARGB32_Premultiplied);
+        motion.emplace(turn, c.rectScreen.width(), c.rectScreen.height(), c.transitionFrames);
+    };
+    frames.draw = [&](int) {
+        const RotateInFrame frame = motion->Next();
+        face.fill(Qt::transparent);
+        DrawTaperedLines(c.pictureState.effectCanvas, face, LineAxis::Columns, frame.rho,
+            frame.insetFromFar ? InsetOrigin::Far : InsetOrigin::Near);
+        QPainter& painter = *c.frameGraphics;
+        painter.drawImage(QPoint(0, 0), outgoing);
+        DrawFaceInto(painter, face, frame.target);
+    };
+    return RunTransitionSchedule(c, IncomingPicture::Still, frames);
 }
 
 } // namespace slidecaster
