@@ -370,6 +370,28 @@ TEST_F(EncoderModuleTest, AnOutputFolderThatDoesNotExistFailsAndLeavesNothing)
     EXPECT_TRUE(Encode(kDvdPal, folder_ / kDvdPal.file, 3));
 }
 
+// Names come from project files: an output or sound file name never reaches a network protocol.
+TEST_F(EncoderModuleTest, NamesThatLookLikeAddressesStayLocalFiles)
+{
+    // Relative to the working folder, "rtmp://127.0.0.1:1/live.flv" is a file two folders down.
+    const fs::path saved = fs::current_path();
+    fs::create_directories(folder_ / "rtmp:" / "127.0.0.1:1");
+    fs::current_path(folder_);
+    const bool encoded = Encode(kHd720, "rtmp://127.0.0.1:1/live.mp4", 3);
+    fs::current_path(saved);
+    EXPECT_TRUE(encoded) << encoder_.lastError();
+    EXPECT_TRUE(fs::is_regular_file(folder_ / "rtmp:" / "127.0.0.1:1" / "live.mp4"));
+
+    const fs::path playlist = folder_ / "music.m3u8";
+    std::ofstream(playlist) << "#EXTM3U\n#EXTINF:10,\nhttp://127.0.0.1:1/music.mp3\n";
+    for (const std::string& audio : { std::string("http://127.0.0.1:1/music.mp3"), playlist.string() }) {
+        SCOPED_TRACE(audio);
+        const fs::path out = folder_ / "local.mp4";
+        ASSERT_TRUE(Encode(kHd720, out, 3, audio));
+        EXPECT_FALSE(Probe(out.string()).audio);
+    }
+}
+
 TEST_F(EncoderModuleTest, BadSettingsFailInitEncoder)
 {
     struct Case {

@@ -16,7 +16,13 @@ std::unique_ptr<AudioSource> AudioSource::Open(const std::string& path)
         return nullptr;
     std::unique_ptr<AudioSource> source(new AudioSource());
     AVFormatContext* input = nullptr;
-    if (avformat_open_input(&input, path.c_str(), nullptr, nullptr) < 0)
+    // Local files only: a playlist or a reference file must not pull anything from the network.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const std::string url = "file:" + path;
+    const int opened = avformat_open_input(&input, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0)
         return nullptr;
     source->input_.reset(input);
     if (avformat_find_stream_info(input, nullptr) < 0)

@@ -14,11 +14,18 @@ Status OutputFile::Create(
     if (!format)
         return Failure(FENWIX_ERROR_CONTAINER, "no container for the output file " + path);
     AVFormatContext* context = nullptr;
-    const int result = avformat_alloc_output_context2(&context, format, nullptr, path.c_str());
+    // Always a local file: "file:" keeps a name such as "rtmp://..." from reaching the network, and the
+    // whitelist covers the muxer's own reopening (faststart).
+    const std::string url = "file:" + path;
+    const int result = avformat_alloc_output_context2(&context, format, nullptr, url.c_str());
     if (result < 0 || !context)
         return FfmpegError(
             FENWIX_ERROR_CONTAINER, "preparing the container " + std::string(format->name), result);
     file->reset(new OutputFile(path, context));
+    const int allowed = av_opt_set(context, "protocol_whitelist", "file", 0);
+    if (allowed < 0)
+        return FfmpegError(
+            FENWIX_ERROR_CONTAINER, "preparing the container " + std::string(format->name), allowed);
     return Status::Ok();
 }
 
@@ -57,7 +64,10 @@ Status OutputFile::Open(AVDictionary** options, int packetSize)
     if (packetSize > 0)
         context_->packet_size = static_cast<unsigned>(packetSize);
     if (!(context_->oformat->flags & AVFMT_NOFILE)) {
-        const int result = avio_open(&context_->pb, path_.c_str(), AVIO_FLAG_WRITE);
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "protocol_whitelist", "file", 0);
+        const int result = avio_open2(&context_->pb, context_->url, AVIO_FLAG_WRITE, nullptr, &options);
+        av_dict_free(&options);
         if (result < 0)
             return FfmpegError(FENWIX_ERROR_OUTPUT, "opening the output file " + path_, result);
         created_ = true;
