@@ -22,9 +22,11 @@ function(add_module_test module name)
   add_executable(${target} ${PROJECT_SOURCE_DIR}/tests/${module}/${name}.cpp)
   target_link_libraries(${target} PRIVATE ${module} testsupport GTest::gtest GTest::gtest_main)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # Tests find the built program folder (modules, sample pictures) through this definition.
+  target_compile_definitions(${target} PRIVATE SLIDECASTER_PROGRAM_DIR="${SLIDECASTER_PROGRAM_DIR}")
   gtest_discover_tests(${target}
     TEST_PREFIX "${module}."
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES LABELS ${module} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SLIDECASTER_PROGRAM_DIR=${SLIDECASTER_PROGRAM_DIR}")
+    PROPERTIES LABELS ${module} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()

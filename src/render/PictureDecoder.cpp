@@ -93,10 +93,13 @@ QImage DecodePictureAtSize(const std::string& file, QSize target)
     QImage image = DecodePicture(file, target);
     if (image.isNull())
         return {};
-    if (image.width() > 2 * target.width() || image.height() > 2 * target.height())
-        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (image.size() == target && !image.hasAlphaChannel())
         return image.convertToFormat(QImage::Format_RGB32);
+    // Shrinking averages areas, which keeps fine lines from breaking into moire; enlarging (a small
+    // picture) is bilinear.
+    if (image.width() >= target.width() && image.height() >= target.height() && !image.hasAlphaChannel())
+        return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB32);
 
     QImage result(target, QImage::Format_RGB32);
     result.fill(Qt::black);
