@@ -12,7 +12,9 @@ struct ProjectPaths {
     std::string preferenceFile;
     std::string defaultMusic;
     std::string projectFile;
-    std::string savedProjectFile; // the file last written or read; not persisted
+    // The file the project was last written to or read from, or its default name at start; a save to any
+    // other path writes even an unmodified project. Not persisted.
+    std::string savedProjectFile;
     std::string silentAudio;
     std::string searchFolder;
     std::string defaultImage;

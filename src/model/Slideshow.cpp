@@ -235,7 +235,7 @@ int Slideshow::SetCover(int index)
 {
     coverIndex = index;
     MarkModified();
-    if (index >= static_cast<int>(pictures.size()))
+    if (pictures.empty() || index >= static_cast<int>(pictures.size()))
         return static_cast<int>(pictures.size()) - 1;
     coverIndex = std::clamp(index, 0, static_cast<int>(pictures.size()) - 1);
     PictureItem& picture = *pictures[static_cast<std::size_t>(coverIndex)];

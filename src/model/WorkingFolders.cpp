@@ -204,6 +204,7 @@ void StartUpProject(SlideshowProject& project, const std::string& baseFolder)
     CreateProjectFolder(project, paths.projectFolder);
     CreateProjectFolder(project, project.defaults.tempFolder);
     paths.projectFile = NextProjectFile(baseFolder);
+    paths.savedProjectFile = paths.projectFile;
     if (project.profile) {
         if (project.profile->frameRate == "29.97")
             project.defaults.tvStandard = ToInt(TvStandard::Ntsc);
@@ -223,6 +224,7 @@ void StartNewProject(SlideshowProject& project)
     CreateProjectFolder(project, project.defaults.tempFolder);
     CreateProjectFolder(project, project.defaults.outputFolder);
     paths.projectFile = NextProjectFile(paths.baseFolder);
+    paths.savedProjectFile = paths.projectFile;
 }
 
 } // namespace slidecaster
