@@ -69,7 +69,7 @@ struct Yuv {
     uint8_t y, u, v;
 };
 constexpr Yuv kRed { 81, 90, 239 };
-constexpr Yuv kBlue { 40, 239, 109 };
+constexpr Yuv kBlue { 40, 239, 110 };
 
 std::vector<uint8_t> TwoColourFrame(int width, int height, Yuv left, Yuv right)
 {
