@@ -1,0 +1,118 @@
+// Clock's geometry: pies sweeping clockwise from twelve o'clock (and the other fingers' starts).
+#include "render/transitions/ClockSweep.h"
+
+#include <QRectF>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace slidecaster {
+
+ClockPlan PlanClock(int fingerNumber, bool useSmooth, int frames)
+{
+    ClockPlan plan;
+    frames = std::max(1, frames);
+    switch (fingerNumber) {
+    case static_cast<int>(ClockFingers::One):
+        plan.total = useSmooth ? 377.99997f : 360.0f;
+        plan.starts = {-90.0f};
+        break;
+    case static_cast<int>(ClockFingers::Two):
+        plan.total = useSmooth ? 188.99998f : 180.0f;
+        plan.starts = {-90.0f, 90.0f};
+        break;
+    case static_cast<int>(ClockFingers::Four):
+        plan.total = useSmooth ? 94.49999f : 90.0f;
+        plan.starts = {-90.0f, 0.0f, 90.0f, 180.0f};
+        break;
+    default:
+        break; // no pies: nothing fades
+    }
+    plan.subSteps = useSmooth ? 5 : 1;
+    plan.delta = plan.total / static_cast<float>(frames) / static_cast<float>(plan.subSteps);
+    if (useSmooth)
+        plan.factor = std::pow(0.2f, fingerNumber == static_cast<int>(ClockFingers::Four) ? 1.0f / 30.0f : 1.0f / 15.0f);
+    return plan;
+}
+
+QPainterPath ClockRegion(const ClockPlan& plan, int w, int h, float sweep)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    if (sweep <= 0.0f)
+        return path;
+    const double r = std::sqrt(static_cast<double>(w) * w + static_cast<double>(h) * h) * 0.5;
+    const QPointF centre(0.5 * w, 0.5 * h);
+    const QRectF square(centre.x() - r, centre.y() - r, 2.0 * r, 2.0 * r);
+    for (const float start : plan.starts) {
+        // Qt counts angles counter-clockwise: negated, the pie turns clockwise on screen. A sweep
+        // past a full turn covers its first part twice; Qt stops arcs at one turn, so the rest is
+        // its own figure.
+        double from = start;
+        double left = sweep;
+        while (left > 0.0) {
+            const double part = std::min(left, 360.0);
+            path.moveTo(centre);
+            path.arcTo(square, -from, -part);
+            path.closeSubpath();
+            from += part;
+            left -= part;
+        }
+    }
+    return path;
+}
+
+std::vector<float> ClockSweeps(const ClockPlan& plan, int count)
+{
+    std::vector<float> sweeps(static_cast<std::size_t>(std::max(0, count)));
+    float a = 0.0f;
+    for (float& s : sweeps) {
+        a += plan.delta;
+        s = a;
+    }
+    return sweeps;
+}
+
+void FillClockEntries(FadeByEntry& fade, const ClockPlan& plan, int count)
+{
+    const std::vector<float> sweeps = ClockSweeps(plan, count);
+    if (sweeps.empty() || plan.starts.empty())
+        return;
+    const float last = sweeps.back();
+    // The first sub-step whose sweep reaches `angle` degrees past a finger's start.
+    const auto subStepReaching = [&](double angle) -> std::int32_t {
+        const auto it = std::lower_bound(sweeps.begin(), sweeps.end(), angle,
+                                         [](float s, double v) { return static_cast<double>(s) < v; });
+        return it == sweeps.end() ? FadeByEntry::kNever : static_cast<std::int32_t>(it - sweeps.begin() + 1);
+    };
+    const QSize size = fade.size();
+    const double cx = 0.5 * size.width();
+    const double cy = 0.5 * size.height();
+    const bool overlaps = plan.total > 360.0f / static_cast<float>(plan.starts.size());
+    std::vector<double> reach; // angles past each start at which a pie covers the pixel, sorted
+    for (int y = 0; y < size.height(); ++y) {
+        std::int32_t* entries = fade.EntryRow(y);
+        std::int32_t* exits = overlaps ? fade.ExitRow(y) : nullptr;
+        const double dy = y + 0.5 - cy;
+        for (int x = 0; x < size.width(); ++x) {
+            const double dx = x + 0.5 - cx;
+            const double angle = std::atan2(dy, dx) * (180.0 / std::numbers::pi); // clockwise, y down
+            reach.clear();
+            for (const float start : plan.starts) {
+                double past = std::fmod(angle - start, 360.0);
+                if (past < 0.0)
+                    past += 360.0;
+                for (double a = past; a < last; a += 360.0)
+                    reach.push_back(a);
+            }
+            std::sort(reach.begin(), reach.end());
+            // Covered once: inside; twice: outside again (the sweeps never cover a pixel three times).
+            entries[x] = reach.empty() ? FadeByEntry::kNever : subStepReaching(reach[0]);
+            if (exits)
+                exits[x] = reach.size() < 2 ? FadeByEntry::kNever : subStepReaching(reach[1]);
+        }
+    }
+    fade.Prepare();
+}
+
+} // namespace slidecaster
