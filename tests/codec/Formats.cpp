@@ -623,6 +623,77 @@ TEST(Formats, JpegOrientationIsAppliedAndNotWrittenBack)
     }
 }
 
+namespace {
+
+// A placeable WMF of 100 x 50 units at 96 units an inch: a red left half and a blue right half.
+Bytes RedHalfMetafile()
+{
+    Bytes b;
+    Append(b, { 0xD7, 0xCD, 0xC6, 0x9A });
+    std::vector<unsigned> words = { 0xCDD7, 0x9AC6, 0, 0, 0, 100, 50, 96, 0, 0 };
+    unsigned checksum = 0;
+    for (unsigned w : words)
+        checksum ^= w;
+    for (size_t i = 2; i < words.size(); ++i)
+        Put16(b, words[i]);
+    Put16(b, checksum);
+    const std::vector<std::vector<unsigned>> records = {
+        { 0x020B, 0, 0 },                 // SetWindowOrg
+        { 0x020C, 50, 100 },              // SetWindowExt
+        { 0x02FC, 0, 0x00FF, 0x0000, 0 }, // CreateBrushIndirect: solid, red
+        { 0x012D, 0 },                    // SelectObject
+        { 0x041B, 50, 50, 0, 0 },         // Rectangle: bottom, right, top, left
+        { 0x01F0, 0 },                    // DeleteObject
+        { 0x02FC, 0, 0x0000, 0x00FF, 0 }, // CreateBrushIndirect: solid, blue
+        { 0x012D, 0 },
+        { 0x041B, 50, 100, 0, 50 },
+        { 0x0000 },                       // end of file
+    };
+    unsigned total = 9, largest = 0;
+    for (const auto& r : records) {
+        total += 2 + static_cast<unsigned>(r.size());
+        largest = std::max(largest, 2 + static_cast<unsigned>(r.size()));
+    }
+    Put16(b, 1);
+    Put16(b, 9);
+    Put16(b, 0x0300);
+    Put32(b, total);
+    Put16(b, 1);
+    Put32(b, largest);
+    Put16(b, 0);
+    for (const auto& r : records) {
+        Put32(b, 2 + static_cast<uint32_t>(r.size()));
+        for (unsigned w : r)
+            Put16(b, w);
+    }
+    return b;
+}
+
+} // namespace
+
+TEST(Formats, MetafileIsRendered)
+{
+    RasterImage image;
+    ASSERT_TRUE(image.Decode(RedHalfMetafile(), ImageType::Metafile));
+    EXPECT_EQ(image.Type(), ImageType::Metafile);
+    EXPECT_NEAR(image.Width(), 100, 2);
+    EXPECT_NEAR(image.Height(), 50, 2);
+    const PixelColor left = image.GetPixelColor(image.Width() / 4, image.Height() / 2);
+    const PixelColor right = image.GetPixelColor(image.Width() * 3 / 4, image.Height() / 2);
+    EXPECT_EQ(left, (PixelColor { 0, 0, 255, 255 }));
+    EXPECT_EQ(right, (PixelColor { 255, 0, 0, 255 }));
+    // EMF: no decoder.
+    Bytes emf(88, 0);
+    emf[0] = 1;
+    emf[40] = ' ';
+    emf[41] = 'E';
+    emf[42] = 'M';
+    emf[43] = 'F';
+    EXPECT_FALSE(image.Decode(emf, ImageType::Metafile));
+    const Bytes wmf = RedHalfMetafile();
+    EXPECT_FALSE(image.Decode(Bytes(wmf.begin(), wmf.begin() + 30), ImageType::Metafile));
+}
+
 TEST(Formats, OversizedHeadersAreRefusedBeforeAllocating)
 {
     // 60000 x 60000 at 24 bits would be 10 GB; the file holds a few bytes of pixels.
@@ -644,7 +715,7 @@ TEST(Formats, LoadFailuresLeaveTheImageEmpty)
     const Bytes bmp = Encoded(Colourful(3, 3, false), ImageType::Bmp);
     EXPECT_FALSE(image.Decode(bmp, ImageType::None));
     EXPECT_FALSE(image.Decode(bmp, ImageType::Png));
-    EXPECT_FALSE(image.Decode(bmp, ImageType::Metafile));
+    EXPECT_FALSE(image.Decode(bmp, ImageType::Metafile)); // not a metafile
     EXPECT_FALSE(image.IsValid());
     EXPECT_TRUE(image.Decode(bmp, ImageType::Bmp));
     std::vector<uint8_t> out;

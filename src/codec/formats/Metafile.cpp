@@ -1,8 +1,103 @@
-// Windows metafiles.
+// Windows metafiles: WMF rendered through libwmf's GD device; EMF is not decoded (no sound decoder on Linux).
+#include "codec/DecodeLimits.h"
 #include "codec/formats/Formats.h"
+
+#include <libwmf/api.h>
+#include <libwmf/gd.h>
+
+#include <cmath>
+#include <memory>
 
 namespace slidecaster::formats {
 
-bool DecodeMetafile(std::span<const uint8_t>, RasterImage&) { return false; }
+namespace {
+
+// Rendering resolution of the metafile's own size, and the longest side we render.
+constexpr double kDotsPerInch = 96.0;
+constexpr unsigned kMaxSide = 4096;
+
+struct ApiDestroy {
+    void operator()(wmfAPI* api) const { wmf_api_destroy(api); }
+};
+
+bool IsEmf(std::span<const uint8_t> data)
+{
+    return data.size() >= 44 && data[0] == 1 && data[1] == 0 && data[2] == 0 && data[3] == 0 && data[40] == ' '
+        && data[41] == 'E' && data[42] == 'M' && data[43] == 'F';
+}
+
+bool IsWmf(std::span<const uint8_t> data)
+{
+    if (data.size() < 18)
+        return false;
+    const bool placeable = data[0] == 0xD7 && data[1] == 0xCD && data[2] == 0xC6 && data[3] == 0x9A;
+    const bool plain = (data[0] == 1 || data[0] == 2) && data[1] == 0 && data[2] == 9 && data[3] == 0;
+    return placeable || plain;
+}
+
+} // namespace
+
+bool DecodeMetafile(std::span<const uint8_t> data, RasterImage& image)
+{
+    if (IsEmf(data) || !IsWmf(data))
+        return false;
+    wmfAPI_Options options {};
+    options.function = wmf_gd_function;
+    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    wmfAPI* raw = nullptr;
+    const wmf_error_t created = wmf_api_create(&raw, flags, &options);
+    std::unique_ptr<wmfAPI, ApiDestroy> api(raw);
+    if (created != wmf_E_None || !api)
+        return false;
+    // libwmf reads through a non-const pointer; it gets its own copy.
+    std::vector<unsigned char> copy(data.begin(), data.end());
+    if (wmf_mem_open(api.get(), copy.data(), static_cast<long>(copy.size())) != wmf_E_None)
+        return false;
+    wmfD_Rect box {};
+    if (wmf_scan(api.get(), 0, &box) != wmf_E_None)
+        return false;
+    unsigned width = 0, height = 0;
+    if (wmf_display_size(api.get(), &width, &height, kDotsPerInch, kDotsPerInch) != wmf_E_None || width == 0
+        || height == 0)
+        return false;
+    if (width > kMaxSide || height > kMaxSide) {
+        const double scale = static_cast<double>(kMaxSide) / std::max(width, height);
+        width = std::max(1u, static_cast<unsigned>(width * scale));
+        height = std::max(1u, static_cast<unsigned>(height * scale));
+    }
+    if (!DimensionsAcceptable(width, height))
+        return false;
+    wmf_gd_t* device = WMF_GD_GetData(api.get());
+    device->type = wmf_gd_image;
+    device->width = width;
+    device->height = height;
+    device->bbox = box;
+    if (wmf_play(api.get(), 0, &box) != wmf_E_None || !device->gd_image)
+        return false;
+    const int* pixels = wmf_gd_image_pixels(device->gd_image);
+    if (!pixels || !image.Create(static_cast<int>(width), static_cast<int>(height), 24, ImageType::Metafile))
+        return false;
+    // GD true colour: 7-bit alpha (0 opaque, 127 transparent), then red, green, blue.
+    bool transparent = false;
+    for (unsigned row = 0; row < height; ++row) {
+        const int y = static_cast<int>(height - 1 - row);
+        uint8_t* out = image.Row(y);
+        for (unsigned x = 0; x < width; ++x) {
+            const auto p = static_cast<uint32_t>(pixels[static_cast<size_t>(row) * width + x]);
+            out[3 * x] = static_cast<uint8_t>(p);
+            out[3 * x + 1] = static_cast<uint8_t>(p >> 8);
+            out[3 * x + 2] = static_cast<uint8_t>(p >> 16);
+            const uint32_t gdAlpha = (p >> 24) & 0x7F;
+            if (gdAlpha != 0) {
+                if (!transparent) {
+                    image.AlphaCreate();
+                    transparent = true;
+                }
+                image.AlphaSet(static_cast<int>(x), y, static_cast<uint8_t>(255 - (gdAlpha * 255 + 63) / 127));
+            }
+        }
+    }
+    return true;
+}
 
 } // namespace slidecaster::formats
