@@ -93,6 +93,14 @@ ShutterRegion ShutterBands::Next()
     return region;
 }
 
+void FillShutterFade(FadeByEntry& fade, int frames, ShutterDirection direction, const ShutterPlan& plan)
+{
+    EntriesAlongAxis(fade.size(), frames, direction, plan)
+        .FillFade(fade, direction == ShutterDirection::Vertical ? SweepEntries::Along::Columns
+                                                                : SweepEntries::Along::Rows);
+    fade.Prepare();
+}
+
 std::vector<int> ShutterEntries(QSize size, int frames, int direction, int width)
 {
     if (!IsShutterDirection(direction) || frames < 1)
@@ -119,11 +127,7 @@ RenderResult RenderShutter(RenderContext& c)
         const ShutterPlan plan = PlanShutter(size, c.transitionFrames, direction, width);
         subSteps = plan.subSteps;
         fade.emplace(size, plan.factor);
-        const auto axis = static_cast<ShutterDirection>(direction);
-        EntriesAlongAxis(size, c.transitionFrames, axis, plan)
-            .FillFade(*fade, axis == ShutterDirection::Vertical ? SweepEntries::Along::Columns
-                                                                 : SweepEntries::Along::Rows);
-        fade->Prepare();
+        FillShutterFade(*fade, c.transitionFrames, static_cast<ShutterDirection>(direction), plan);
     };
     frames.draw = [&](int t) {
         QPainter& painter = *c.frameGraphics;

@@ -7,6 +7,8 @@
 
 namespace slidecaster {
 
+class FadeByEntry;
+
 enum class ShutterDirection { Vertical = 0, Horizontal = 1 };
 
 // Soft-edge width W: 1..80 pixels; other values are clamped into that range.
@@ -48,5 +50,9 @@ private:
 // Per pixel along the moving axis (columns for Vertical, rows for Horizontal): the sub-step (from 1)
 // at which it enters the fade region, or INT32_MAX; for N x k sub-steps. Empty for other directions.
 std::vector<int> ShutterEntries(QSize size, int frames, int direction, int width);
+
+// Writes the entry map of the whole transition into `fade` (made with `plan.factor`, frame-sized):
+// frame t then shows (t + 1) x plan.subSteps sub-steps done. Vertical or Horizontal only.
+void FillShutterFade(FadeByEntry& fade, int frames, ShutterDirection direction, const ShutterPlan& plan);
 
 } // namespace slidecaster

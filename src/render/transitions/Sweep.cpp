@@ -121,6 +121,13 @@ QRectF SweepRect::Next()
     return QRectF(x_, y_, w_, h_);
 }
 
+void FillSweepFade(FadeByEntry& fade, int frames, SweepDirection direction, const SweepPlan& plan)
+{
+    EntriesAlongAxis(fade.size(), frames, direction, plan)
+        .FillFade(fade, AlongColumns(direction) ? SweepEntries::Along::Columns : SweepEntries::Along::Rows);
+    fade.Prepare();
+}
+
 std::vector<int> SweepEntryList(QSize size, int frames, int direction, int width)
 {
     if (frames < 1)
@@ -145,9 +152,7 @@ RenderResult RenderSweep(RenderContext& c)
         const SweepPlan plan = PlanSweep(size, c.transitionFrames, direction, width);
         subSteps = plan.subSteps;
         fade.emplace(size, plan.factor);
-        EntriesAlongAxis(size, c.transitionFrames, direction, plan)
-            .FillFade(*fade, AlongColumns(direction) ? SweepEntries::Along::Columns : SweepEntries::Along::Rows);
-        fade->Prepare();
+        FillSweepFade(*fade, c.transitionFrames, direction, plan);
     };
     frames.draw = [&](int t) {
         const std::int64_t done = static_cast<std::int64_t>(t + 1) * subSteps;

@@ -7,6 +7,8 @@
 
 namespace slidecaster {
 
+class FadeByEntry;
+
 enum class SweepDirection { LeftToRight = 0, RightToLeft = 1, BottomToUp = 2, UpToBottom = 3 };
 
 // A direction outside 0..3 is clamped into it.
@@ -39,5 +41,9 @@ private:
 // Per pixel along the moving axis (columns for directions 0 and 1, rows for 2 and 3): the
 // sub-step (from 1) at which it enters the fade region, or INT32_MAX; for N x k sub-steps.
 std::vector<int> SweepEntryList(QSize size, int frames, int direction, int width);
+
+// Writes the entry map of the whole transition into `fade` (made with `plan.factor`, frame-sized):
+// frame t then shows (t + 1) x plan.subSteps sub-steps done.
+void FillSweepFade(FadeByEntry& fade, int frames, SweepDirection direction, const SweepPlan& plan);
 
 } // namespace slidecaster
