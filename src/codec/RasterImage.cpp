@@ -5,6 +5,7 @@
 #include "codec/formats/Formats.h"
 
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <system_error>
 
@@ -254,6 +255,26 @@ bool RasterImage::ConvertToTrueColor()
 
 bool RasterImage::Decode(std::span<const uint8_t> data, ImageType type)
 {
+    // Allocation failures stay inside: a picture that cannot be held is a picture that did not load.
+    try {
+        return DecodeAs(data, type);
+    } catch (const std::exception&) {
+        Clear();
+        return false;
+    }
+}
+
+bool RasterImage::Encode(ImageType type, std::vector<uint8_t>& out) const
+{
+    try {
+        return EncodeAs(type, out);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool RasterImage::DecodeAs(std::span<const uint8_t> data, ImageType type)
+{
     using namespace formats;
     RasterImage image;
     bool ok = false;
@@ -313,7 +334,7 @@ bool RasterImage::Decode(std::span<const uint8_t> data, ImageType type)
     return true;
 }
 
-bool RasterImage::Encode(ImageType type, std::vector<uint8_t>& out) const
+bool RasterImage::EncodeAs(ImageType type, std::vector<uint8_t>& out) const
 {
     using namespace formats;
     if (!IsValid())
@@ -385,7 +406,12 @@ bool RasterImage::Load(const std::filesystem::path& path, ImageType type)
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return false;
-    std::vector<uint8_t> data(static_cast<size_t>(size));
+    std::vector<uint8_t> data;
+    try {
+        data.resize(static_cast<size_t>(size));
+    } catch (const std::exception&) {
+        return false;
+    }
     if (!file.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size())))
         return false;
     return Decode(data, type);

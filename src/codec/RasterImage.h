@@ -115,6 +115,8 @@ public:
     void ApplyOrientation(int orientation);
 
 private:
+    bool DecodeAs(std::span<const uint8_t> data, ImageType type);
+    bool EncodeAs(ImageType type, std::vector<uint8_t>& out) const;
     bool ResampleAreaAverage(RasterImage& target, float xScale, float yScale) const;
     void ResampleBilinear(RasterImage& target, float xScale, float yScale) const;
     // A new image of the same depth, palette and transparency, with the given size.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace slidecaster {
@@ -160,8 +161,12 @@ bool RasterImage::Resample(int width, int height)
     if (width == width_ && height == height_)
         return true;
     RasterImage target;
-    if (!CreateLike(target, width, height))
+    try {
+        if (!CreateLike(target, width, height))
+            return false;
+    } catch (const std::bad_alloc&) {
         return false;
+    }
     const float xScale = static_cast<float>(width_) / static_cast<float>(width);
     const float yScale = static_cast<float>(height_) / static_cast<float>(height);
     if (bpp_ == 24 && width < width_ && height < height_)

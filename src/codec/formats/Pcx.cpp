@@ -34,7 +34,9 @@ bool DecodePcx(std::span<const uint8_t> data, RasterImage& image)
         bpp = 24;
     else
         return false;
-    if (uint64_t(bytesPerLine) * 8 < uint64_t(width) * bitsPerPixel)
+    // Lines hold the pixels rounded up to an even count of bytes; more slack than that is a lie.
+    const uint64_t pixelBytes = (uint64_t(width) * bitsPerPixel + 7) / 8;
+    if (bytesPerLine < pixelBytes || bytesPerLine > pixelBytes + 64)
         return false;
     const uint64_t lineBytes = uint64_t(bytesPerLine) * planes;
     const uint64_t total = lineBytes * height;
