@@ -21,6 +21,8 @@ int main(int argc, char** argv)
     };
     static const Command commands[] = {
         {"sheet", RunSheetCommand},
+        {"create", RunCreateCommand},
+        {"info", RunInfoCommand},
     };
     for (const Command& command : commands)
         if (std::strcmp(argv[1], command.name) == 0)

@@ -1,0 +1,130 @@
+// `create`: a project file from pictures and folders, with the preferences' defaults unless told otherwise.
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
+#include "cli/ProjectWiring.h"
+#include "model/ImageEffectKind.h"
+#include "model/PictureImport.h"
+#include "model/Preferences.h"
+#include "model/ProjectFile.h"
+#include "model/WorkingFolders.h"
+#include "platform/BaseFolder.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace slidecaster {
+namespace fs = std::filesystem;
+
+namespace {
+
+int Fail(SlideshowProject& project, const std::string& reason)
+{
+    std::fprintf(stderr, "slidecaster-cli: %s\n", reason.c_str());
+    DiscardUnsavedProjectFolder(project);
+    return 1;
+}
+
+} // namespace
+
+int RunCreateCommand(int argc, char** argv)
+{
+    Arguments args(argc, argv, 2, {"music", "seconds", "transition-seconds", "effect", "transition", "tv", "seed"},
+                   {"loop-music", "no-loop-music"});
+    const int seconds = args.Int("seconds", -1, kMinDisplaySeconds, kMaxDisplaySeconds);
+    const int transitionSeconds = args.Int("transition-seconds", -1, kMinTransitionSeconds, kMaxTransitionSeconds);
+    const int effect = args.Int("effect", -1, 0, kImageEffectKindCount - 1);
+    const int transition = args.Int("transition", -1, 0, kTransitionKindCount - 1);
+    const long long seed = args.Int("seed", -1, 0, INT32_MAX);
+    const auto tv = args.Value("tv");
+    if (!args.ok() || args.positional().size() < 2 || (tv && *tv != "ntsc" && *tv != "pal") ||
+        (args.Has("loop-music") && args.Has("no-loop-music"))) {
+        if (!args.ok())
+            std::fprintf(stderr, "slidecaster-cli: %s\n", args.error().c_str());
+        return PrintUsage();
+    }
+    const std::string projectFile = fs::absolute(args.positional()[0]).lexically_normal().string();
+    std::vector<std::string> paths(args.positional().begin() + 1, args.positional().end());
+    const std::vector<std::string> music = args.Values("music");
+    std::error_code error;
+    for (const std::string& path : paths)
+        if (!fs::exists(path, error)) {
+            std::fprintf(stderr, "slidecaster-cli: no such picture or folder: %s\n", path.c_str());
+            return 1;
+        }
+    for (const std::string& track : music)
+        if (!fs::is_regular_file(track, error)) {
+            std::fprintf(stderr, "slidecaster-cli: no such music file: %s\n", track.c_str());
+            return 1;
+        }
+
+    SlideshowProject project(BaseFolder());
+    ProjectWiring wiring;
+    StartCommandProject(project, wiring, seed);
+
+    // Options override the preferences for this project only, except music looping, which is a
+    // preference the make-video job reads.
+    EffectInfo& defaults = project.defaults.effect;
+    if (seconds >= 0)
+        defaults.singleSeconds = seconds;
+    if (transitionSeconds >= 0)
+        defaults.transitionSeconds = transitionSeconds;
+    if (effect == static_cast<int>(ImageEffectKind::Random))
+        defaults.initType = 3; // each picture draws its own
+    if (transition >= 0) {
+        defaults.transition.reset();
+        defaults.transition = NewTransition(transition); // 18 is the placeholder: a kind drawn per picture
+    }
+    if (tv)
+        project.defaults.tvStandard = ToInt(*tv == "pal" ? TvStandard::Pal : TvStandard::Ntsc);
+    if (args.Has("loop-music") || args.Has("no-loop-music")) {
+        project.paths.loopAudio = args.Has("loop-music");
+        (void)SavePreferences(project);
+    }
+
+    // Files form one slideshow, placed where the first file was named; every folder makes its own.
+    std::vector<std::string> files;
+    for (const std::string& path : paths)
+        if (!fs::is_directory(path, error))
+            files.push_back(fs::absolute(path).lexically_normal().string());
+    bool filesDone = false;
+    const bool defaultMusic = music.empty();
+    for (const std::string& path : paths) {
+        if (fs::is_directory(path, error)) {
+            const std::vector<ImportResult> results =
+                ImportPictureFolders(project, {fs::absolute(path).lexically_normal().string()}, defaultMusic);
+            if (!results.empty() && results.front().status == ImportStatus::Empty)
+                std::fprintf(stderr, "slidecaster-cli: no pictures in %s\n", path.c_str());
+            if (!results.empty() && results.front().status == ImportStatus::TooMany)
+                break;
+        } else if (!filesDone) {
+            filesDone = true;
+            if (AddSlideshowWithPictures(project, files, defaultMusic).status == ImportStatus::Empty)
+                std::fprintf(stderr, "slidecaster-cli: none of the pictures could be read\n");
+        }
+    }
+    if (project.slideshows.empty())
+        return Fail(project, "no slideshow could be made: no readable pictures");
+
+    for (auto& show : project.slideshows) {
+        for (const std::string& track : music)
+            show->AddAudio(fs::absolute(track).lexically_normal().string(), project.paths.projectFolder);
+        // A fixed image effect: effect ids 1 to 3 cannot be expressed as a family, so set them directly.
+        if (effect >= 0 && effect != static_cast<int>(ImageEffectKind::Random))
+            for (auto& picture : show->pictures) {
+                picture->settings.effect.effectId = effect;
+                picture->settings.effect.initType = effect >= 4 && effect != static_cast<int>(ImageEffectKind::None) ? effect : 0;
+            }
+    }
+    project.CheckOutputSize();
+    project.paths.projectFile = projectFile;
+    if (!SaveProjectSilently(project))
+        return Fail(project, "cannot write " + projectFile);
+    project.services.Log("Save project to " + projectFile);
+    (void)SavePreferences(project);
+    for (const auto& show : project.slideshows)
+        std::fprintf(stderr, "%s: %zu pictures, %zu tracks, %d s\n", show->name.c_str(), show->pictures.size(),
+                     show->tracks.size(), show->DurationSeconds());
+    return 0;
+}
+
+} // namespace slidecaster

@@ -1,0 +1,134 @@
+// Making slideshows from chosen pictures and from folders.
+#include "model/PictureImport.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+
+namespace slidecaster {
+namespace fs = std::filesystem;
+
+namespace {
+
+ImportResult FillSlideshow(SlideshowProject& project, int index, const std::vector<std::string>& files,
+                           bool defaultMusic)
+{
+    Slideshow& show = *project.slideshows[static_cast<std::size_t>(index)];
+    if (defaultMusic)
+        show.AddDefaultAudio();
+    bool tooMany = false;
+    for (const std::string& file : files) {
+        if (show.AddPicture(file, project.defaults) != 0)
+            continue;
+        project.paths.searchFolder = fs::path(file).parent_path().string();
+        project.CheckOutputSize();
+        if (project.IsOutputTooLarge()) {
+            show.RemovePicture(static_cast<int>(show.pictures.size()) - 1);
+            project.CheckOutputSize();
+            tooMany = true;
+        }
+    }
+    if (show.pictures.empty()) {
+        project.RemoveSlideshow(index);
+        return {tooMany ? ImportStatus::TooMany : ImportStatus::Empty, -1};
+    }
+    project.services.Log("Add Slideshow named " + show.name);
+    project.modified = true;
+    return {tooMany ? ImportStatus::TooMany : ImportStatus::Added, index};
+}
+
+} // namespace
+
+bool IsAcceptedPictureFile(const std::string& path)
+{
+    static constexpr std::array<std::string_view, 11> kExtensions = {"bmp", "gif", "jpg",  "jpeg", "png", "ico",
+                                                                      "tif", "tiff", "wmf", "emf",  "xif"};
+    std::string extension = fs::path(path).extension().string();
+    if (extension.size() < 2)
+        return false;
+    extension.erase(0, 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::find(kExtensions.begin(), kExtensions.end(), extension) != kExtensions.end();
+}
+
+std::vector<std::string> PictureFilesInFolder(const std::string& folder)
+{
+    std::vector<std::string> files;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file(error) && IsAcceptedPictureFile(it->path().string()))
+            files.push_back(it->path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+int AddSlideshowNamedAfter(SlideshowProject& project, const std::string& requested)
+{
+    const std::string base = SlideshowProject::CutName(requested);
+    std::string name = base;
+    // At most one try per "+" that fits: a name never grows beyond 15 characters, so this ends.
+    for (std::size_t signs = 0; signs <= Slideshow::kMaxNameLength; ++signs) {
+        if (signs > 0) {
+            const std::string kept = SlideshowProject::CutName(base);
+            std::size_t characters = 0;
+            std::size_t bytes = 0;
+            const std::size_t keep = Slideshow::kMaxNameLength - signs;
+            while (bytes < kept.size() && characters < keep) {
+                ++bytes;
+                while (bytes < kept.size() && (static_cast<unsigned char>(kept[bytes]) & 0xC0) == 0x80)
+                    ++bytes;
+                ++characters;
+            }
+            name = kept.substr(0, bytes) + std::string(signs, '+');
+        }
+        switch (project.AddSlideshowChecked(name)) {
+        case SlideshowNameStatus::Ok:
+            return static_cast<int>(project.slideshows.size()) - 1;
+        case SlideshowNameStatus::Duplicate:
+            continue;
+        default:
+            return -1;
+        }
+    }
+    return -1;
+}
+
+ImportResult AddSlideshowWithPictures(SlideshowProject& project, const std::vector<std::string>& files,
+                                      bool defaultMusic)
+{
+    if (project.AddSlideshow(project.NextSlideshowName()) != 0) {
+        project.services.Notify(NoticeKind::Question, "Slideshow name conflict or is NULL!");
+        return {ImportStatus::Refused, -1};
+    }
+    return FillSlideshow(project, static_cast<int>(project.slideshows.size()) - 1, files, defaultMusic);
+}
+
+std::vector<ImportResult> ImportPictureFolders(SlideshowProject& project, const std::vector<std::string>& folders,
+                                               bool defaultMusic)
+{
+    std::vector<ImportResult> results;
+    for (const std::string& folder : folders) {
+        const std::vector<std::string> files = PictureFilesInFolder(folder);
+        if (files.empty()) {
+            results.push_back({ImportStatus::Empty, -1});
+            continue;
+        }
+        std::string name = fs::path(folder).lexically_normal().filename().string();
+        if (name.empty())
+            name = fs::path(folder).lexically_normal().parent_path().filename().string(); // "photos/"
+        const int index = AddSlideshowNamedAfter(project, name);
+        if (index < 0) {
+            results.push_back({ImportStatus::Refused, -1});
+            continue;
+        }
+        results.push_back(FillSlideshow(project, index, files, defaultMusic));
+        if (results.back().status == ImportStatus::TooMany) {
+            project.services.Notify(NoticeKind::Warning, "Add too many images then output disk can contain!");
+            break;
+        }
+    }
+    return results;
+}
+
+} // namespace slidecaster

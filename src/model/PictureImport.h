@@ -1,0 +1,46 @@
+// Making slideshows from chosen pictures and from folders, as the photos page does: names, default
+// music, the size check after every picture, and empty slideshows removed again.
+#pragma once
+
+#include "model/SlideshowProject.h"
+
+#include <string>
+#include <vector>
+
+namespace slidecaster {
+
+// Extensions the picture choosers accept ("bmp", "jpg", ...), compared without regard to case.
+bool IsAcceptedPictureFile(const std::string& path);
+
+// The accepted files directly in `folder` (not in sub-folders), sorted by name.
+std::vector<std::string> PictureFilesInFolder(const std::string& folder);
+
+// A new slideshow named after `name` (cut to 15 characters); while the name clashes, its tail is replaced
+// by "+" signs within the 15 characters. Refused names and the slideshow limit give -1; otherwise the
+// index of the new (current) slideshow.
+int AddSlideshowNamedAfter(SlideshowProject& project, const std::string& name);
+
+enum class ImportStatus {
+    Added,   // a slideshow with pictures was made
+    Empty,   // nothing could be added; no slideshow left behind
+    Refused, // the project refused the slideshow (name or limit)
+    TooMany, // pictures had to be left out because the output would grow too large
+};
+
+struct ImportResult {
+    ImportStatus status = ImportStatus::Empty;
+    int slideshow = -1; // index of the new slideshow when one was kept
+};
+
+// The new-slideshow flow: the next free "Slideshow_<n>" name, the default music unless `defaultMusic` is
+// false, then every file with the project defaults (skipping missing, undecodable and repeated files,
+// and taking back a picture that makes the output too large). Logs "Add Slideshow named <name>".
+ImportResult AddSlideshowWithPictures(SlideshowProject& project, const std::vector<std::string>& files,
+                                      bool defaultMusic = true);
+
+// One slideshow per folder, named after it, holding the folder's accepted files. Stops after a folder
+// that had too many pictures and tells the user "Add too many images then output disk can contain!".
+std::vector<ImportResult> ImportPictureFolders(SlideshowProject& project, const std::vector<std::string>& folders,
+                                               bool defaultMusic = true);
+
+} // namespace slidecaster
