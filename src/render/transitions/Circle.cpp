@@ -32,10 +32,10 @@ RenderResult RenderCircle(RenderContext& c)
         fade.emplace(c.rectScreen.size(), plan.factor);
         // Every pixel's alpha follows from the sub-step at which the growing region reached it.
         CircleSweep sweep(w, h, direction, plan.step);
-        sweep.FillEntries(*fade, plan.subSteps * c.transitionFrames);
+        sweep.FillEntries(*fade, SubStepsAfter(c.transitionFrames - 1, plan.subSteps));
     };
     frames.draw = [&](int t) {
-        fade->Draw(*c.frameGraphics, c.pictureState.effectCanvas, outgoing, (t + 1) * plan.subSteps);
+        fade->Draw(*c.frameGraphics, c.pictureState.effectCanvas, outgoing, SubStepsAfter(t, plan.subSteps));
     };
     return RunTransitionSchedule(c, IncomingPicture::Live, frames);
 }

@@ -69,20 +69,42 @@ QPainterPath CircleSweep::Region() const
 void CircleSweep::FillEntries(FadeByEntry& fade, int count)
 {
     const bool growing = direction_ == static_cast<int>(CircleDirection::SmallToBig);
-    if (!growing && direction_ != static_cast<int>(CircleDirection::BigToSmall))
+    if (count <= 0 || (!growing && direction_ != static_cast<int>(CircleDirection::BigToSmall)))
         return; // nothing ever enters
-    // Radius of the ellipse (a circle) after each sub-step; a vanished one is below every distance.
-    std::vector<double> radius(static_cast<std::size_t>(std::max(0, count)));
-    for (double& r : radius) {
+    // Radius of the ellipse (a circle) after each sub-step, accumulated as the drawing would; a
+    // vanished one is below every distance. Beyond kMaxTable sub-steps (absurdly long transitions)
+    // the radius is computed directly instead of remembered.
+    constexpr std::int64_t kMaxTable = std::int64_t{1} << 21;
+    std::vector<double> table(static_cast<std::size_t>(std::min<std::int64_t>(count, kMaxTable)));
+    for (double& r : table) {
         Advance();
         r = ellipse_.width() > 0.0 ? ellipse_.width() / 2.0 : -1.0;
     }
-    if (radius.empty())
-        return;
+    const double outer = first_.width() / 2.0;
+    const auto radiusAfter = [&](std::int64_t s) -> double {
+        if (s <= static_cast<std::int64_t>(table.size()))
+            return table[static_cast<std::size_t>(s - 1)];
+        const double moved = static_cast<double>(s) * step_;
+        if (growing)
+            return moved;
+        return first_.x() + moved > w_ / 2 ? -1.0 : outer - moved;
+    };
+    // The first sub-step in 1..count for which `reached` holds (it holds for all later ones), or kNever.
+    const auto firstSubStep = [&](auto reached) -> std::int32_t {
+        std::int64_t low = 1;
+        std::int64_t high = count + std::int64_t{1};
+        while (low < high) {
+            const std::int64_t mid = low + (high - low) / 2;
+            if (reached(radiusAfter(mid)))
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        return low <= count ? static_cast<std::int32_t>(low) : FadeByEntry::kNever;
+    };
     // Both ellipses stay centred where they started (the small one on the frame's centre, the big
     // one on the centre pixel).
     const QPointF centre = growing ? QPointF(0.5 * w_, 0.5 * h_) : QPointF(w_ / 2, h_ / 2);
-    const double outer = first_.width() / 2.0;
     const QSize size = fade.size();
     for (int y = 0; y < size.height(); ++y) {
         std::int32_t* entries = fade.EntryRow(y);
@@ -90,14 +112,12 @@ void CircleSweep::FillEntries(FadeByEntry& fade, int count)
         for (int x = 0; x < size.width(); ++x) {
             const double dx = x + 0.5 - centre.x();
             const double d = std::sqrt(dx * dx + dy * dy);
-            std::size_t index = radius.size();
-            if (growing) // first sub-step whose disc holds the pixel
-                index = static_cast<std::size_t>(std::lower_bound(radius.begin(), radius.end(), d) - radius.begin());
-            else if (d <= outer) // first sub-step whose disc no longer holds it
-                index = static_cast<std::size_t>(
-                    std::lower_bound(radius.begin(), radius.end(), d, [](double r, double v) { return r >= v; }) -
-                    radius.begin());
-            entries[x] = index < radius.size() ? static_cast<std::int32_t>(index + 1) : FadeByEntry::kNever;
+            if (growing) // the first disc that holds the pixel
+                entries[x] = firstSubStep([d](double r) { return r >= d; });
+            else if (d <= outer) // the first inner disc that no longer holds it
+                entries[x] = firstSubStep([d](double r) { return r < d; });
+            else
+                entries[x] = FadeByEntry::kNever;
         }
     }
     fade.Prepare();

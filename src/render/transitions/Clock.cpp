@@ -29,10 +29,10 @@ RenderResult RenderClock(RenderContext& c)
         fade.emplace(c.rectScreen.size(), plan.factor);
         // Every pixel's alpha follows from the sub-steps at which a pie reached it (and, where pies
         // overlap, covered it a second time).
-        FillClockEntries(*fade, plan, plan.subSteps * c.transitionFrames);
+        FillClockEntries(*fade, plan, SubStepsAfter(c.transitionFrames - 1, plan.subSteps));
     };
     frames.draw = [&](int t) {
-        fade->Draw(*c.frameGraphics, c.pictureState.effectCanvas, outgoing, (t + 1) * plan.subSteps);
+        fade->Draw(*c.frameGraphics, c.pictureState.effectCanvas, outgoing, SubStepsAfter(t, plan.subSteps));
     };
     return RunTransitionSchedule(c, IncomingPicture::Live, frames);
 }

@@ -75,15 +75,30 @@ std::vector<float> ClockSweeps(const ClockPlan& plan, int count)
 
 void FillClockEntries(FadeByEntry& fade, const ClockPlan& plan, int count)
 {
-    const std::vector<float> sweeps = ClockSweeps(plan, count);
-    if (sweeps.empty() || plan.starts.empty())
+    if (count <= 0 || plan.starts.empty() || !(plan.delta > 0.0f))
         return;
-    const float last = sweeps.back();
-    // The first sub-step whose sweep reaches `angle` degrees past a finger's start.
+    // The sweeps as accumulated frame by frame; beyond kMaxTable sub-steps (absurdly long
+    // transitions) computed directly instead of remembered.
+    constexpr int kMaxTable = 1 << 21;
+    const std::vector<float> table = ClockSweeps(plan, std::min(count, kMaxTable));
+    const auto sweepAfter = [&](std::int64_t s) -> double {
+        if (s <= static_cast<std::int64_t>(table.size()))
+            return table[static_cast<std::size_t>(s - 1)];
+        return static_cast<double>(s) * plan.delta;
+    };
+    const double last = sweepAfter(count);
+    // The first sub-step whose sweep reaches `angle` degrees past a finger's start, or kNever.
     const auto subStepReaching = [&](double angle) -> std::int32_t {
-        const auto it = std::lower_bound(sweeps.begin(), sweeps.end(), angle,
-                                         [](float s, double v) { return static_cast<double>(s) < v; });
-        return it == sweeps.end() ? FadeByEntry::kNever : static_cast<std::int32_t>(it - sweeps.begin() + 1);
+        std::int64_t low = 1;
+        std::int64_t high = count + std::int64_t{1};
+        while (low < high) {
+            const std::int64_t mid = low + (high - low) / 2;
+            if (sweepAfter(mid) >= angle)
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        return low <= count ? static_cast<std::int32_t>(low) : FadeByEntry::kNever;
     };
     const QSize size = fade.size();
     const double cx = 0.5 * size.width();
@@ -102,7 +117,7 @@ void FillClockEntries(FadeByEntry& fade, const ClockPlan& plan, int count)
                 double past = std::fmod(angle - start, 360.0);
                 if (past < 0.0)
                     past += 360.0;
-                for (double a = past; a < last; a += 360.0)
+                for (double a = past; a <= last; a += 360.0)
                     reach.push_back(a);
             }
             std::sort(reach.begin(), reach.end());

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QSize>
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -25,6 +26,13 @@
 class QPainter;
 
 namespace slidecaster {
+
+// Sub-steps done after transition frame t (from 0) at k per frame, kept within the int range.
+[[nodiscard]] inline int SubStepsAfter(int t, int k)
+{
+    const std::int64_t done = (std::int64_t{t} + 1) * k;
+    return static_cast<int>(std::clamp<std::int64_t>(done, 0, std::numeric_limits<std::int32_t>::max() - 1));
+}
 
 // 255 x f^m rounded, for m = 0, 1, 2, ...; f is clamped to 0..1 (f = 0: gone after one sub-step).
 class FadeAlphaTable {
