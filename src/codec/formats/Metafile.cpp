@@ -16,6 +16,15 @@ namespace {
 constexpr double kDotsPerInch = 96.0;
 constexpr unsigned kMaxSide = 4096;
 
+int CollectPng(void* context, char* buffer, int length)
+{
+    if (length <= 0)
+        return 0;
+    auto* png = static_cast<std::vector<uint8_t>*>(context);
+    png->insert(png->end(), buffer, buffer + length);
+    return length;
+}
+
 struct ApiDestroy {
     void operator()(wmfAPI* api) const { wmf_api_destroy(api); }
 };
@@ -67,35 +76,29 @@ bool DecodeMetafile(std::span<const uint8_t> data, RasterImage& image)
     }
     if (!DimensionsAcceptable(width, height))
         return false;
+    // The GD device hands its picture out as a PNG through a sink; its raw image mode would leak the
+    // image (libwmf exports no way to free it).
+    std::vector<uint8_t> png;
     wmf_gd_t* device = WMF_GD_GetData(api.get());
-    device->type = wmf_gd_image;
+    device->type = wmf_gd_png;
     device->width = width;
     device->height = height;
     device->bbox = box;
-    if (wmf_play(api.get(), 0, &box) != wmf_E_None || !device->gd_image)
+    device->flags |= WMF_GD_OUTPUT_MEMORY | WMF_GD_OWN_BUFFER;
+    device->sink.context = &png;
+    device->sink.function = CollectPng;
+    if (wmf_play(api.get(), 0, &box) != wmf_E_None || png.empty())
         return false;
-    const int* pixels = wmf_gd_image_pixels(device->gd_image);
-    if (!pixels || !image.Create(static_cast<int>(width), static_cast<int>(height), 24, ImageType::Metafile))
+    if (!DecodePng(png, image))
         return false;
-    // GD true colour: 7-bit alpha (0 opaque, 127 transparent), then red, green, blue.
-    bool transparent = false;
-    for (unsigned row = 0; row < height; ++row) {
-        const int y = static_cast<int>(height - 1 - row);
-        uint8_t* out = image.Row(y);
-        for (unsigned x = 0; x < width; ++x) {
-            const auto p = static_cast<uint32_t>(pixels[static_cast<size_t>(row) * width + x]);
-            out[3 * x] = static_cast<uint8_t>(p);
-            out[3 * x + 1] = static_cast<uint8_t>(p >> 8);
-            out[3 * x + 2] = static_cast<uint8_t>(p >> 16);
-            const uint32_t gdAlpha = (p >> 24) & 0x7F;
-            if (gdAlpha != 0) {
-                if (!transparent) {
-                    image.AlphaCreate();
-                    transparent = true;
-                }
-                image.AlphaSet(static_cast<int>(x), y, static_cast<uint8_t>(255 - (gdAlpha * 255 + 63) / 127));
-            }
-        }
+    // Drop an alpha plane that is opaque everywhere.
+    if (image.HasAlpha()) {
+        bool opaque = true;
+        for (int y = 0; y < image.Height() && opaque; ++y)
+            for (int x = 0; x < image.Width() && opaque; ++x)
+                opaque = image.AlphaRow(y)[x] == 255;
+        if (opaque)
+            image.AlphaDelete();
     }
     return true;
 }
