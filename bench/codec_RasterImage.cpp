@@ -1,8 +1,8 @@
-// Benchmarks of the raster image on a photo-sized picture: JPEG load, quarter turn, resample to the editor's size.
+// Benchmarks of the raster image on a photo-sized picture: JPEG load, quarter turn, resample to the editor's
+// size.
 #include "codec/RasterImage.h"
 
 #include <benchmark/benchmark.h>
-
 #include <vector>
 
 using namespace slidecaster;

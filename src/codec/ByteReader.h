@@ -12,7 +12,11 @@ namespace slidecaster {
 class ByteReader {
 public:
     explicit ByteReader(std::span<const uint8_t> data, size_t position = 0)
-        : data_(data), position_(position), ok_(position <= data.size()) {}
+        : data_(data)
+        , position_(position)
+        , ok_(position <= data.size())
+    {
+    }
 
     bool Ok() const { return ok_; }
     size_t Size() const { return data_.size(); }

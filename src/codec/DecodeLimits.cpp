@@ -9,9 +9,15 @@ namespace {
 std::atomic<uint64_t> pixelLimit { uint64_t(1) << 27 };
 }
 
-uint64_t DecodePixelLimit() { return pixelLimit.load(std::memory_order_relaxed); }
+uint64_t DecodePixelLimit()
+{
+    return pixelLimit.load(std::memory_order_relaxed);
+}
 
-void SetDecodePixelLimit(uint64_t pixels) { pixelLimit.store(pixels, std::memory_order_relaxed); }
+void SetDecodePixelLimit(uint64_t pixels)
+{
+    pixelLimit.store(pixels, std::memory_order_relaxed);
+}
 
 bool DimensionsAcceptable(int64_t width, int64_t height)
 {

@@ -18,8 +18,8 @@ enum class ImageType : int {
     Pcx = 8,
     Wbmp = 9,
     Metafile = 10, // WMF and EMF
-    Jp2 = 11,      // JPEG 2000 file (a bare code stream is recognised too)
-    Jpc = 12,      // JPEG 2000 code stream
+    Jp2 = 11, // JPEG 2000 file (a bare code stream is recognised too)
+    Jpc = 12, // JPEG 2000 code stream
     Pgx = 13,
     Pnm = 14,
     SunRaster = 15,

@@ -98,10 +98,10 @@ public:
     // Top-down coordinates, clamped and put in order; keeps columns left..right-1, rows
     // top..bottom-1. False, image unchanged, when the result would be empty.
     bool Crop(int left, int top, int right, int bottom);
-    bool Flip();   // reverses the row order
+    bool Flip(); // reverses the row order
     bool Mirror(); // reverses every row
     bool Rotate180();
-    bool RotateLeft();  // a quarter turn counter-clockwise
+    bool RotateLeft(); // a quarter turn counter-clockwise
     bool RotateRight(); // a quarter turn clockwise
     // Composes the alpha plane onto the transparent colour and drops it (palette images become
     // true colour first).

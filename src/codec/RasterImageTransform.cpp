@@ -11,7 +11,10 @@ namespace slidecaster {
 
 namespace {
 
-uint8_t ClampByte(int64_t v) { return static_cast<uint8_t>(std::clamp<int64_t>(v, 0, 255)); }
+uint8_t ClampByte(int64_t v)
+{
+    return static_cast<uint8_t>(std::clamp<int64_t>(v, 0, 255));
+}
 
 } // namespace
 
@@ -45,7 +48,8 @@ template <typename Map> void RasterImage::Remap(int width, int height, Map map)
                 for (int x = x0; x < x1; ++x) {
                     const auto [sx, sy] = map(x, y);
                     if (bpp_ == 24)
-                        std::memcpy(out + 3 * static_cast<size_t>(x), Row(sy) + 3 * static_cast<size_t>(sx), 3);
+                        std::memcpy(
+                            out + 3 * static_cast<size_t>(x), Row(sy) + 3 * static_cast<size_t>(sx), 3);
                     else
                         target.SetPixelIndex(x, y, GetPixelIndex(sx, sy));
                     if (alphaOut)
@@ -150,7 +154,8 @@ bool RasterImage::Crop(int left, int top, int right, int bottom)
     // Top-down row `top + t` is bottom-up row height - 1 - top - t; the new bottom row is old row
     // height - bottom.
     const int firstRow = height_ - bottom;
-    Remap(right - left, bottom - top, [left, firstRow](int x, int y) { return std::pair(left + x, firstRow + y); });
+    Remap(right - left, bottom - top,
+        [left, firstRow](int x, int y) { return std::pair(left + x, firstRow + y); });
     return true;
 }
 
@@ -222,7 +227,8 @@ bool RasterImage::ResampleAreaAverage(RasterImage& target, float xScale, float y
                     for (int j = 0; j < 3; ++j)
                         accu[i + j] += source[j] * A;
                 } else { // split between target pixels u and u + 1
-                    const auto wx = static_cast<int64_t>((static_cast<float>(x) - endX) * static_cast<float>(A));
+                    const auto wx
+                        = static_cast<int64_t>((static_cast<float>(x) - endX) * static_cast<float>(A));
                     for (int j = 0; j < 3; ++j) {
                         accu[i + j] += (A - wx) * source[j];
                         accu[i + 3 + j] += wx * source[j];
@@ -241,7 +247,8 @@ bool RasterImage::ResampleAreaAverage(RasterImage& target, float xScale, float y
                         carry[i + j] += wy * source[j];
                     }
                 } else { // split four ways
-                    const auto wx = static_cast<int64_t>((static_cast<float>(x) - endX) * static_cast<float>(A));
+                    const auto wx
+                        = static_cast<int64_t>((static_cast<float>(x) - endX) * static_cast<float>(A));
                     for (int j = 0; j < 3; ++j) {
                         accu[i + j] += (A - wy) * (A - wx) * source[j] / A;
                         carry[i + j] += wy * (A - wx) * source[j] / A;
@@ -295,8 +302,8 @@ void RasterImage::ResampleBilinear(RasterImage& target, float xScale, float ySca
                 const float value = (v1 * (1 - dy) + v3 * dy) * (1 - dx) + (v2 * (1 - dy) + v4 * dy) * dx;
                 return ClampByte(static_cast<int64_t>(value));
             };
-            PixelColor out { mix(c1.blue, c2.blue, c3.blue, c4.blue), mix(c1.green, c2.green, c3.green, c4.green),
-                mix(c1.red, c2.red, c3.red, c4.red), 255 };
+            PixelColor out { mix(c1.blue, c2.blue, c3.blue, c4.blue),
+                mix(c1.green, c2.green, c3.green, c4.green), mix(c1.red, c2.red, c3.red, c4.red), 255 };
             target.SetPixelColor(x, y, out);
         }
     }

@@ -2,10 +2,9 @@
 #include "codec/DecodeLimits.h"
 #include "codec/RasterImage.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -43,7 +42,8 @@ void Append(Bytes& b, std::initializer_list<int> values)
 
 PixelColor Rgb(int r, int g, int b, int a = 255)
 {
-    return { static_cast<uint8_t>(b), static_cast<uint8_t>(g), static_cast<uint8_t>(r), static_cast<uint8_t>(a) };
+    return { static_cast<uint8_t>(b), static_cast<uint8_t>(g), static_cast<uint8_t>(r),
+        static_cast<uint8_t>(a) };
 }
 
 // A true-colour test picture with distinct neighbours and, when asked, a varied alpha plane.
@@ -90,31 +90,33 @@ RasterImage Paletted(int width, int height, int bpp, bool grey)
 }
 
 // Same size and colours within `tolerance` per channel; alpha compared when `alpha` is set.
-testing::AssertionResult SamePixels(const RasterImage& expected, const RasterImage& actual, int tolerance, bool alpha)
+testing::AssertionResult SamePixels(
+    const RasterImage& expected, const RasterImage& actual, int tolerance, bool alpha)
 {
     if (!actual.IsValid())
         return testing::AssertionFailure() << "the image is empty";
     if (expected.Width() != actual.Width() || expected.Height() != actual.Height())
-        return testing::AssertionFailure() << "size " << actual.Width() << "x" << actual.Height() << ", expected "
-                                           << expected.Width() << "x" << expected.Height();
+        return testing::AssertionFailure() << "size " << actual.Width() << "x" << actual.Height()
+                                           << ", expected " << expected.Width() << "x" << expected.Height();
     for (int y = 0; y < expected.Height(); ++y) {
         for (int x = 0; x < expected.Width(); ++x) {
             const PixelColor e = expected.GetPixelColor(x, y), a = actual.GetPixelColor(x, y);
-            const bool close = std::abs(e.blue - a.blue) <= tolerance && std::abs(e.green - a.green) <= tolerance
-                && std::abs(e.red - a.red) <= tolerance && (!alpha || e.alpha == a.alpha);
+            const bool close = std::abs(e.blue - a.blue) <= tolerance
+                && std::abs(e.green - a.green) <= tolerance && std::abs(e.red - a.red) <= tolerance
+                && (!alpha || e.alpha == a.alpha);
             if (!close)
                 return testing::AssertionFailure()
-                    << "pixel (" << x << ", " << y << ") is " << int(a.red) << "," << int(a.green) << "," << int(a.blue)
-                    << " alpha " << int(a.alpha) << ", expected " << int(e.red) << "," << int(e.green) << ","
-                    << int(e.blue) << " alpha " << int(e.alpha);
+                    << "pixel (" << x << ", " << y << ") is " << int(a.red) << "," << int(a.green) << ","
+                    << int(a.blue) << " alpha " << int(a.alpha) << ", expected " << int(e.red) << ","
+                    << int(e.green) << "," << int(e.blue) << " alpha " << int(e.alpha);
         }
     }
     return testing::AssertionSuccess();
 }
 
 // A BMP file: 40-byte header, bit-field masks (when given), palette (0xRRGGBB), bits.
-Bytes BmpFile(int32_t width, int32_t height, int bpp, uint32_t compression, const std::vector<uint32_t>& palette,
-    const Bytes& bits, const std::vector<uint32_t>& masks = {})
+Bytes BmpFile(int32_t width, int32_t height, int bpp, uint32_t compression,
+    const std::vector<uint32_t>& palette, const Bytes& bits, const std::vector<uint32_t>& masks = {})
 {
     Bytes b;
     const uint32_t offset = 14 + 40 + 4 * static_cast<uint32_t>(masks.size() + palette.size());
@@ -141,8 +143,10 @@ Bytes BmpFile(int32_t width, int32_t height, int bpp, uint32_t compression, cons
     return b;
 }
 
-
-Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes Text(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
 
 Bytes Concat(Bytes a, const Bytes& b)
 {
@@ -150,7 +154,8 @@ Bytes Concat(Bytes a, const Bytes& b)
     return a;
 }
 
-Bytes TgaFile(int kind, int mapLength, int mapBits, int width, int height, int depth, int descriptor, const Bytes& rest)
+Bytes TgaFile(
+    int kind, int mapLength, int mapBits, int width, int height, int depth, int descriptor, const Bytes& rest)
 {
     Bytes b;
     Append(b, { 0, mapLength ? 1 : 0, kind });
@@ -164,8 +169,8 @@ Bytes TgaFile(int kind, int mapLength, int mapBits, int width, int height, int d
     return Concat(b, rest);
 }
 
-Bytes PcxFile(int bitsPerPixel, int planes, int width, int height, int bytesPerLine, const Bytes& headerPalette,
-    const Bytes& encoded)
+Bytes PcxFile(int bitsPerPixel, int planes, int width, int height, int bytesPerLine,
+    const Bytes& headerPalette, const Bytes& encoded)
 {
     Bytes b(128, 0);
     b[0] = 0x0A;
@@ -183,7 +188,8 @@ Bytes PcxFile(int bitsPerPixel, int planes, int width, int height, int bytesPerL
     return Concat(b, encoded);
 }
 
-Bytes SunFile(uint32_t width, uint32_t height, uint32_t depth, uint32_t type, const Bytes& map, const Bytes& bits)
+Bytes SunFile(
+    uint32_t width, uint32_t height, uint32_t depth, uint32_t type, const Bytes& map, const Bytes& bits)
 {
     Bytes b;
     for (uint32_t v : { 0x59A66A95u, width, height, depth, static_cast<uint32_t>(bits.size()), type,
@@ -270,30 +276,36 @@ std::vector<ReaderCase> ReaderCases()
     const PixelColor black = Rgb(0, 0, 0), white = Rgb(255, 255, 255);
     cases.push_back({ "BMP 1-bit", ImageType::Bmp,
         BmpFile(10, 2, 1, 0, { 0x000000, 0xFFFFFF }, { 0xA0, 0x40, 0, 0, 0x80, 0, 0, 0 }), 10, 2,
-        { { 0, 0, white }, { 1, 0, black }, { 2, 0, white }, { 9, 0, white }, { 8, 0, black }, { 0, 1, white } } });
+        { { 0, 0, white }, { 1, 0, black }, { 2, 0, white }, { 9, 0, white }, { 8, 0, black },
+            { 0, 1, white } } });
     cases.push_back({ "BMP 4-bit", ImageType::Bmp,
         BmpFile(3, 1, 4, 0, { 0x000000, 0xFF0000, 0x00FF00, 0x0000FF }, { 0x12, 0x30, 0, 0 }), 3, 1,
         { { 0, 0, Rgb(255, 0, 0) }, { 1, 0, Rgb(0, 255, 0) }, { 2, 0, Rgb(0, 0, 255) } } });
     cases.push_back({ "BMP 8-bit, three colours used", ImageType::Bmp,
         BmpFile(2, 2, 8, 0, { 0x102030, 0x405060, 0x708090 }, { 2, 1, 0, 0, 0, 2, 0, 0 }), 2, 2,
-        { { 0, 0, Rgb(0x70, 0x80, 0x90) }, { 1, 0, Rgb(0x40, 0x50, 0x60) }, { 1, 1, Rgb(0x70, 0x80, 0x90) } } });
+        { { 0, 0, Rgb(0x70, 0x80, 0x90) }, { 1, 0, Rgb(0x40, 0x50, 0x60) },
+            { 1, 1, Rgb(0x70, 0x80, 0x90) } } });
     cases.push_back({ "BMP RLE8 with absolute run and delta", ImageType::Bmp,
         BmpFile(4, 3, 8, 1, { 0x000000, 0x0000FF, 0x00FF00, 0xFF0000, 0, 0x111111 },
             { 2, 5, 0, 0, 0, 3, 1, 2, 3, 0, 0, 0, 0, 2, 2, 0, 1, 1, 0, 1 }),
         4, 3,
-        { { 0, 0, Rgb(0x11, 0x11, 0x11) }, { 1, 0, Rgb(0x11, 0x11, 0x11) }, { 2, 0, black }, { 0, 1, Rgb(0, 0, 255) },
-            { 2, 1, Rgb(255, 0, 0) }, { 1, 2, black }, { 2, 2, Rgb(0, 0, 255) } } });
+        { { 0, 0, Rgb(0x11, 0x11, 0x11) }, { 1, 0, Rgb(0x11, 0x11, 0x11) }, { 2, 0, black },
+            { 0, 1, Rgb(0, 0, 255) }, { 2, 1, Rgb(255, 0, 0) }, { 1, 2, black },
+            { 2, 2, Rgb(0, 0, 255) } } });
     cases.push_back({ "BMP RLE4", ImageType::Bmp,
-        BmpFile(5, 1, 4, 2, { 0x000000, 0xFF0000, 0x00FF00, 0x0000FF }, { 4, 0x12, 0, 3, 0x30, 0, 0, 1 }), 5, 1,
-        { { 0, 0, Rgb(255, 0, 0) }, { 1, 0, Rgb(0, 255, 0) }, { 3, 0, Rgb(0, 255, 0) }, { 4, 0, Rgb(0, 0, 255) } } });
-    cases.push_back({ "BMP 16-bit 5-5-5", ImageType::Bmp, BmpFile(2, 1, 16, 0, {}, { 0x00, 0x7C, 0x1F, 0x00 }), 2, 1,
-        { { 0, 0, Rgb(255, 0, 0) }, { 1, 0, Rgb(0, 0, 255) } } });
+        BmpFile(5, 1, 4, 2, { 0x000000, 0xFF0000, 0x00FF00, 0x0000FF }, { 4, 0x12, 0, 3, 0x30, 0, 0, 1 }), 5,
+        1,
+        { { 0, 0, Rgb(255, 0, 0) }, { 1, 0, Rgb(0, 255, 0) }, { 3, 0, Rgb(0, 255, 0) },
+            { 4, 0, Rgb(0, 0, 255) } } });
+    cases.push_back(
+        { "BMP 16-bit 5-5-5", ImageType::Bmp, BmpFile(2, 1, 16, 0, {}, { 0x00, 0x7C, 0x1F, 0x00 }), 2, 1,
+            { { 0, 0, Rgb(255, 0, 0) }, { 1, 0, Rgb(0, 0, 255) } } });
     cases.push_back({ "BMP 16-bit 5-6-5 bit fields", ImageType::Bmp,
         BmpFile(2, 1, 16, 3, {}, { 0xE0, 0x07, 0x00, 0xF8 }, { 0xF800, 0x07E0, 0x001F }), 2, 1,
         { { 0, 0, Rgb(0, 255, 0) }, { 1, 0, Rgb(255, 0, 0) } } });
-    cases.push_back({ "BMP 24-bit top-down", ImageType::Bmp,
-        BmpFile(1, -2, 24, 0, {}, { 0, 0, 255, 0, 0, 255, 0, 0 }), 1, 2,
-        { { 0, 1, Rgb(255, 0, 0) }, { 0, 0, Rgb(0, 255, 0) } } });
+    cases.push_back(
+        { "BMP 24-bit top-down", ImageType::Bmp, BmpFile(1, -2, 24, 0, {}, { 0, 0, 255, 0, 0, 255, 0, 0 }), 1,
+            2, { { 0, 1, Rgb(255, 0, 0) }, { 0, 0, Rgb(0, 255, 0) } } });
     cases.push_back({ "BMP 32-bit with alpha bytes", ImageType::Bmp,
         BmpFile(2, 1, 32, 0, {}, { 10, 20, 30, 0, 40, 50, 60, 128 }), 2, 1,
         { { 0, 0, Rgb(30, 20, 10, 0) }, { 1, 0, Rgb(60, 50, 40, 128) } } });
@@ -323,23 +335,25 @@ std::vector<ReaderCase> ReaderCases()
     cases.push_back({ "TGA colour-mapped RLE", ImageType::Tga,
         TgaFile(9, 3, 24, 3, 1, 8, 0, { 0, 0, 255, 0, 255, 0, 255, 0, 0, 0x81, 2, 0x00, 0 }), 3, 1,
         { { 0, 0, blue }, { 1, 0, blue }, { 2, 0, red } } });
-    cases.push_back({ "TGA 32-bit with alpha", ImageType::Tga, TgaFile(2, 0, 0, 1, 1, 32, 8, { 1, 2, 3, 77 }), 1, 1,
-        { { 0, 0, Rgb(3, 2, 1, 77) } } });
-    cases.push_back({ "TGA 16-bit", ImageType::Tga, TgaFile(2, 0, 0, 2, 1, 16, 0, { 0x00, 0x7C, 0x1F, 0x00 }), 2, 1,
-        { { 0, 0, red }, { 1, 0, blue } } });
+    cases.push_back({ "TGA 32-bit with alpha", ImageType::Tga, TgaFile(2, 0, 0, 1, 1, 32, 8, { 1, 2, 3, 77 }),
+        1, 1, { { 0, 0, Rgb(3, 2, 1, 77) } } });
+    cases.push_back({ "TGA 16-bit", ImageType::Tga, TgaFile(2, 0, 0, 2, 1, 16, 0, { 0x00, 0x7C, 0x1F, 0x00 }),
+        2, 1, { { 0, 0, red }, { 1, 0, blue } } });
     cases.push_back({ "TGA grey", ImageType::Tga, TgaFile(3, 0, 0, 2, 1, 8, 0, { 0, 200 }), 2, 1,
         { { 0, 0, black }, { 1, 0, Rgb(200, 200, 200) } } });
     cases.push_back({ "PCX 8-bit with palette", ImageType::Pcx,
-        Concat(PcxFile(8, 1, 3, 2, 4, {}, { 1, 2, 3, 0, 0xC4, 2 }), Palette768({ 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255 })),
+        Concat(PcxFile(8, 1, 3, 2, 4, {}, { 1, 2, 3, 0, 0xC4, 2 }),
+            Palette768({ 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255 })),
         3, 2, { { 0, 1, red }, { 1, 1, green }, { 2, 1, blue }, { 0, 0, green }, { 2, 0, green } } });
     cases.push_back({ "PCX 24-bit planes", ImageType::Pcx,
-        PcxFile(8, 3, 2, 1, 2, {}, { 0xC1, 255, 0, 0, 0xC1, 255, 0, 0 }), 2, 1, { { 0, 0, red }, { 1, 0, green } } });
+        PcxFile(8, 3, 2, 1, 2, {}, { 0xC1, 255, 0, 0, 0xC1, 255, 0, 0 }), 2, 1,
+        { { 0, 0, red }, { 1, 0, green } } });
     cases.push_back({ "PCX 1-bit", ImageType::Pcx, PcxFile(1, 1, 10, 1, 2, {}, { 0xA0, 0x40 }), 10, 1,
         { { 0, 0, white }, { 1, 0, black }, { 9, 0, white } } });
     {
         Bytes egaPalette(48, 0);
-        egaPalette[27] = 255;           // entry 9 red
-        egaPalette[31] = 255;           // entry 10 green
+        egaPalette[27] = 255; // entry 9 red
+        egaPalette[31] = 255; // entry 10 green
         cases.push_back({ "PCX 16 colours in 4 planes", ImageType::Pcx,
             PcxFile(1, 4, 2, 1, 2, egaPalette, { 0x80, 0, 0x40, 0, 0, 0, 0xC1, 0xC0, 0 }), 2, 1,
             { { 0, 0, red }, { 1, 0, green } } });
@@ -348,28 +362,31 @@ std::vector<ReaderCase> ReaderCases()
         { { 0, 1, black }, { 1, 1, white }, { 0, 0, white }, { 1, 0, black } } });
     cases.push_back({ "PGM ASCII", ImageType::Pnm, Text("P2 2 1 10 5 10\n"), 2, 1,
         { { 0, 0, Rgb(127, 127, 127) }, { 1, 0, white } } });
-    cases.push_back({ "PPM ASCII", ImageType::Pnm, Text("P3 1 1 255 255 0 128\n"), 1, 1, { { 0, 0, Rgb(255, 0, 128) } } });
-    cases.push_back({ "PGM 16-bit", ImageType::Pnm, Concat(Text("P5 2 1 65535\n"), { 0xFF, 0xFF, 0x80, 0x00 }), 2, 1,
-        { { 0, 0, white }, { 1, 0, Rgb(127, 127, 127) } } });
+    cases.push_back({ "PPM ASCII", ImageType::Pnm, Text("P3 1 1 255 255 0 128\n"), 1, 1,
+        { { 0, 0, Rgb(255, 0, 128) } } });
+    cases.push_back(
+        { "PGM 16-bit", ImageType::Pnm, Concat(Text("P5 2 1 65535\n"), { 0xFF, 0xFF, 0x80, 0x00 }), 2, 1,
+            { { 0, 0, white }, { 1, 0, Rgb(127, 127, 127) } } });
     cases.push_back({ "PBM binary", ImageType::Pnm, Concat(Text("P4\n10 1\n"), { 0xA0, 0x40 }), 10, 1,
         { { 0, 0, black }, { 1, 0, white }, { 9, 0, black } } });
     cases.push_back({ "PPM binary", ImageType::Pnm, Concat(Text("P6 1 1 255\n"), { 1, 2, 3 }), 1, 1,
         { { 0, 0, Rgb(1, 2, 3) } } });
     cases.push_back({ "WBMP", ImageType::Wbmp, { 0, 0, 10, 1, 0xA0, 0x40 }, 10, 1,
         { { 0, 0, white }, { 1, 0, black }, { 9, 0, white } } });
-    cases.push_back({ "WBMP multi-byte width", ImageType::Wbmp, Concat({ 0, 0, 0x81, 0x48, 1 }, Bytes(25, 0xFF)), 200, 1,
-        { { 199, 0, white } } });
+    cases.push_back({ "WBMP multi-byte width", ImageType::Wbmp,
+        Concat({ 0, 0, 0x81, 0x48, 1 }, Bytes(25, 0xFF)), 200, 1, { { 199, 0, white } } });
     cases.push_back({ "Sun raster RLE with colour map", ImageType::SunRaster,
         SunFile(3, 2, 8, 2, { 0, 255, 0, 0, 0, 255, 255, 0, 0 }, { 0x80, 3, 2, 1, 0x80, 0, 0, 0 }), 3, 2,
         { { 0, 1, green }, { 2, 1, green }, { 0, 0, red }, { 1, 0, Rgb(128, 128, 128) }, { 2, 0, blue } } });
-    cases.push_back({ "Sun raster 24-bit", ImageType::SunRaster, SunFile(1, 1, 24, 1, {}, { 0, 0, 255, 0 }), 1, 1,
-        { { 0, 0, red } } });
-    cases.push_back({ "Sun raster RGB order", ImageType::SunRaster, SunFile(1, 1, 24, 3, {}, { 255, 0, 0, 0 }), 1, 1,
-        { { 0, 0, red } } });
+    cases.push_back({ "Sun raster 24-bit", ImageType::SunRaster, SunFile(1, 1, 24, 1, {}, { 0, 0, 255, 0 }),
+        1, 1, { { 0, 0, red } } });
+    cases.push_back({ "Sun raster RGB order", ImageType::SunRaster,
+        SunFile(1, 1, 24, 3, {}, { 255, 0, 0, 0 }), 1, 1, { { 0, 0, red } } });
     cases.push_back({ "Sun raster 1-bit", ImageType::SunRaster, SunFile(3, 1, 1, 1, {}, { 0xA0, 0x00 }), 3, 1,
         { { 0, 0, black }, { 1, 0, white }, { 2, 0, black } } });
     cases.push_back({ "PGX signed 12-bit little-endian", ImageType::Pgx,
-        Concat(Text("PG LM -12 2 1\n"), { 0x00, 0xF8, 0xFF, 0x07 }), 2, 1, { { 0, 0, black }, { 1, 0, white } } });
+        Concat(Text("PG LM -12 2 1\n"), { 0x00, 0xF8, 0xFF, 0x07 }), 2, 1,
+        { { 0, 0, black }, { 1, 0, white } } });
     {
         Bytes dib;
         Put32(dib, 40);
@@ -379,7 +396,7 @@ std::vector<ReaderCase> ReaderCases()
         Put16(dib, 24);
         dib.resize(40, 0);
         Append(dib, { 0, 0, 255, 0, 255, 0, 0, 0 }); // pixels
-        Append(dib, { 0x40, 0, 0, 0 });             // AND mask: second pixel transparent
+        Append(dib, { 0x40, 0, 0, 0 }); // AND mask: second pixel transparent
         cases.push_back({ "ICO with AND mask", ImageType::Ico, IcoFile(2, 1, dib), 2, 1,
             { { 0, 0, red }, { 1, 0, Rgb(0, 255, 0, 0) } } });
     }
@@ -473,7 +490,8 @@ TEST(Formats, RoundTripPerWritableType)
         { "JPEG 2000 code stream", ImageType::Jpc, Colourful(33, 17, false), 0, false },
         { "JPEG 2000 grey", ImageType::Jpc, Paletted(9, 2, 8, true), 0, false },
     };
-    const auto folder = std::filesystem::temp_directory_path() / ("codec-roundtrip-" + std::to_string(::getpid()));
+    const auto folder
+        = std::filesystem::temp_directory_path() / ("codec-roundtrip-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -572,7 +590,8 @@ Bytes WithOrientation(const Bytes& jpeg, int orientation, bool bigEndian)
     Append(exif, { 'E', 'x', 'i', 'f', 0, 0 });
     auto p16 = [&](unsigned v) { bigEndian ? Put16be(exif, v) : Put16(exif, v); };
     auto p32 = [&](uint32_t v) { bigEndian ? Put32be(exif, v) : Put32(exif, v); };
-    Append(exif, bigEndian ? std::initializer_list<int> { 'M', 'M' } : std::initializer_list<int> { 'I', 'I' });
+    Append(
+        exif, bigEndian ? std::initializer_list<int> { 'M', 'M' } : std::initializer_list<int> { 'I', 'I' });
     p16(42);
     p32(8);
     p16(1);
@@ -606,11 +625,12 @@ TEST(Formats, JpegOrientationIsAppliedAndNotWrittenBack)
         int width, height;
         int redX, redY; // a pixel inside the red quarter after turning upright (bottom-up)
     };
-    const Case cases[] = { { 1, 32, 16, 4, 12 }, { 3, 32, 16, 28, 4 }, { 6, 16, 32, 12, 28 }, { 8, 16, 32, 4, 4 },
-        { 2, 32, 16, 28, 12 }, { 5, 16, 32, 4, 28 } };
+    const Case cases[] = { { 1, 32, 16, 4, 12 }, { 3, 32, 16, 28, 4 }, { 6, 16, 32, 12, 28 },
+        { 8, 16, 32, 4, 4 }, { 2, 32, 16, 28, 12 }, { 5, 16, 32, 4, 28 } };
     for (const Case& c : cases) {
         for (bool bigEndian : { false, true }) {
-            SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << (bigEndian ? " MM" : " II"));
+            SCOPED_TRACE(
+                testing::Message() << "orientation " << c.orientation << (bigEndian ? " MM" : " II"));
             RasterImage loaded;
             ASSERT_TRUE(loaded.Decode(WithOrientation(plain, c.orientation, bigEndian), ImageType::Jpeg));
             ASSERT_EQ(loaded.Width(), c.width);
@@ -618,7 +638,8 @@ TEST(Formats, JpegOrientationIsAppliedAndNotWrittenBack)
             EXPECT_GT(loaded.GetPixelColor(c.redX, c.redY).red, 200);
             EXPECT_LT(loaded.GetPixelColor(c.width - 1 - c.redX, c.height - 1 - c.redY).red, 60);
             const Bytes saved = Encoded(loaded, ImageType::Jpeg);
-            EXPECT_EQ(std::search(saved.begin(), saved.end(), std::begin("Exif"), std::end("Exif") - 1), saved.end());
+            EXPECT_EQ(std::search(saved.begin(), saved.end(), std::begin("Exif"), std::end("Exif") - 1),
+                saved.end());
         }
     }
 }
@@ -638,16 +659,14 @@ Bytes RedHalfMetafile()
         Put16(b, words[i]);
     Put16(b, checksum);
     const std::vector<std::vector<unsigned>> records = {
-        { 0x020B, 0, 0 },                 // SetWindowOrg
-        { 0x020C, 50, 100 },              // SetWindowExt
+        { 0x020B, 0, 0 }, // SetWindowOrg
+        { 0x020C, 50, 100 }, // SetWindowExt
         { 0x02FC, 0, 0x00FF, 0x0000, 0 }, // CreateBrushIndirect: solid, red
-        { 0x012D, 0 },                    // SelectObject
-        { 0x041B, 50, 50, 0, 0 },         // Rectangle: bottom, right, top, left
-        { 0x01F0, 0 },                    // DeleteObject
+        { 0x012D, 0 }, // SelectObject
+        { 0x041B, 50, 50, 0, 0 }, // Rectangle: bottom, right, top, left
+        { 0x01F0, 0 }, // DeleteObject
         { 0x02FC, 0, 0x0000, 0x00FF, 0 }, // CreateBrushIndirect: solid, blue
-        { 0x012D, 0 },
-        { 0x041B, 50, 100, 0, 50 },
-        { 0x0000 },                       // end of file
+        { 0x012D, 0 }, { 0x041B, 50, 100, 0, 50 }, { 0x0000 }, // end of file
     };
     unsigned total = 9, largest = 0;
     for (const auto& r : records) {

@@ -2,7 +2,6 @@
 #include "codec/RasterImage.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -19,7 +18,8 @@ RasterImage FromBlueRows(const std::vector<std::vector<int>>& rows)
     for (int t = 0; t < height; ++t) {
         for (int x = 0; x < width; ++x) {
             const auto v = static_cast<uint8_t>(rows[t][x]);
-            image.SetPixelColor(x, height - 1 - t, { v, static_cast<uint8_t>(255 - v), static_cast<uint8_t>(v / 2), 255 });
+            image.SetPixelColor(
+                x, height - 1 - t, { v, static_cast<uint8_t>(255 - v), static_cast<uint8_t>(v / 2), 255 });
         }
     }
     return image;
@@ -77,12 +77,14 @@ std::string Letters(const RasterImage& image)
 TEST(RasterImage, ExtensionTable)
 {
     const std::pair<const char*, ImageType> cases[] = { { "bmp", ImageType::Bmp }, { "GIF", ImageType::Gif },
-        { "jpg", ImageType::Jpeg }, { "Jpeg", ImageType::Jpeg }, { "png", ImageType::Png }, { "ico", ImageType::Ico },
-        { "tif", ImageType::Tiff }, { "tiff", ImageType::Tiff }, { "tga", ImageType::Tga }, { "pcx", ImageType::Pcx },
-        { "wbmp", ImageType::Wbmp }, { "wmf", ImageType::Metafile }, { "emf", ImageType::Metafile },
-        { "jp2", ImageType::Jp2 }, { "j2k", ImageType::Jp2 }, { "jpc", ImageType::Jpc }, { "j2c", ImageType::Jpc },
-        { "pgx", ImageType::Pgx }, { "pnm", ImageType::Pnm }, { "pgm", ImageType::Pnm }, { "ppm", ImageType::Pnm },
-        { "ras", ImageType::SunRaster }, { "webp", ImageType::None }, { "", ImageType::None }, { "jpgx", ImageType::None } };
+        { "jpg", ImageType::Jpeg }, { "Jpeg", ImageType::Jpeg }, { "png", ImageType::Png },
+        { "ico", ImageType::Ico }, { "tif", ImageType::Tiff }, { "tiff", ImageType::Tiff },
+        { "tga", ImageType::Tga }, { "pcx", ImageType::Pcx }, { "wbmp", ImageType::Wbmp },
+        { "wmf", ImageType::Metafile }, { "emf", ImageType::Metafile }, { "jp2", ImageType::Jp2 },
+        { "j2k", ImageType::Jp2 }, { "jpc", ImageType::Jpc }, { "j2c", ImageType::Jpc },
+        { "pgx", ImageType::Pgx }, { "pnm", ImageType::Pnm }, { "pgm", ImageType::Pnm },
+        { "ppm", ImageType::Pnm }, { "ras", ImageType::SunRaster }, { "webp", ImageType::None },
+        { "", ImageType::None }, { "jpgx", ImageType::None } };
     for (const auto& [extension, type] : cases) {
         SCOPED_TRACE(extension);
         EXPECT_EQ(ImageTypeFromExtension(extension), type);
@@ -109,7 +111,8 @@ TEST(RasterImage, ModelIsBottomUpPaddedBgr)
 
 TEST(RasterImage, AreaAverageFourByFourToTwoByTwo)
 {
-    RasterImage image = FromBlueRows({ { 130, 140, 150, 161 }, { 90, 100, 110, 120 }, { 50, 60, 70, 80 }, { 10, 20, 30, 40 } });
+    RasterImage image = FromBlueRows(
+        { { 130, 140, 150, 161 }, { 90, 100, 110, 120 }, { 50, 60, 70, 80 }, { 10, 20, 30, 40 } });
     ASSERT_TRUE(image.Resample(2, 2));
     // Means of the 2x2 blocks, truncated: (110+120+150+161)/4 = 135.25.
     EXPECT_EQ(BlueRows(image), (std::vector<std::vector<int>> { { 115, 135 }, { 35, 55 } }));
@@ -178,8 +181,7 @@ TEST(RasterImage, CropClampsSwapsAndRefusesEmpty)
     const Case cases[] = {
         { 1, 0, 3, 2, true, { { 2, 3 }, { 6, 7 } } },
         { 3, 2, -5, 100, true, { { 9, 10, 11 } } }, // right clamps to 0 and swaps; bottom clamps to 3
-        { 4, 3, 2, 1, true, { { 7, 8 }, { 11, 12 } } },
-        { 2, 0, 2, 3, false, BlueRows(original) },
+        { 4, 3, 2, 1, true, { { 7, 8 }, { 11, 12 } } }, { 2, 0, 2, 3, false, BlueRows(original) },
         { 0, 5, 4, 9, false, BlueRows(original) }, // both rows clamp to 3
     };
     for (const Case& c : cases) {

@@ -20,7 +20,8 @@ struct Field {
     int shift = 0;
     uint64_t maximum = 0;
 
-    explicit Field(uint32_t m = 0) : mask(m)
+    explicit Field(uint32_t m = 0)
+        : mask(m)
     {
         if (mask) {
             shift = std::countr_zero(mask);
@@ -35,7 +36,10 @@ struct Field {
     }
 };
 
-uint64_t DibStride(uint64_t width, int bpp) { return ((width * bpp + 31) / 32) * 4; }
+uint64_t DibStride(uint64_t width, int bpp)
+{
+    return ((width * bpp + 31) / 32) * 4;
+}
 
 // RLE4/RLE8 into a bottom-up palette image. False when the data ends before the picture does.
 bool DecodeRle(ByteReader& in, bool rle4, RasterImage& image)
@@ -77,7 +81,8 @@ bool DecodeRle(ByteReader& in, bool rle4, RasterImage& image)
             for (int i = 0; i < code; ++i, ++x) {
                 if (x >= width)
                     continue;
-                const uint8_t value = rle4 ? ((i & 1) ? (literal[i / 2] & 0x0F) : (literal[i / 2] >> 4)) : literal[i];
+                const uint8_t value
+                    = rle4 ? ((i & 1) ? (literal[i / 2] & 0x0F) : (literal[i / 2] >> 4)) : literal[i];
                 image.SetPixelIndex(x, y, value);
             }
         }
@@ -222,7 +227,7 @@ bool DecodeDib(std::span<const uint8_t> data, size_t bitsOffset, bool icon, Rast
             for (int64_t x = 0; x < width; ++x) {
                 const uint32_t pixel = bpp == 16 ? uint32_t(row[2 * x] | row[2 * x + 1] << 8)
                                                  : uint32_t(row[4 * x]) | uint32_t(row[4 * x + 1]) << 8
-                                                       | uint32_t(row[4 * x + 2]) << 16 | uint32_t(row[4 * x + 3]) << 24;
+                        | uint32_t(row[4 * x + 2]) << 16 | uint32_t(row[4 * x + 3]) << 24;
                 out[3 * x] = blue.Get(pixel);
                 out[3 * x + 1] = green.Get(pixel);
                 out[3 * x + 2] = red.Get(pixel);

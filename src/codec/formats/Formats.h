@@ -60,7 +60,10 @@ bool EncodeJpeg2000(const RasterImage& image, bool codeStream, std::vector<uint8
 bool DecodeMetafile(std::span<const uint8_t> data, RasterImage& image);
 
 // Little-endian appenders shared by the encoders.
-inline void PutU8(std::vector<uint8_t>& out, unsigned v) { out.push_back(static_cast<uint8_t>(v)); }
+inline void PutU8(std::vector<uint8_t>& out, unsigned v)
+{
+    out.push_back(static_cast<uint8_t>(v));
+}
 inline void PutU16le(std::vector<uint8_t>& out, unsigned v)
 {
     out.push_back(static_cast<uint8_t>(v));
@@ -83,6 +86,9 @@ inline void PutU32be(std::vector<uint8_t>& out, uint32_t v)
 }
 
 // Luminance of a colour (ITU-R BT.601 weights, integer).
-inline uint8_t Luminance(PixelColor c) { return static_cast<uint8_t>((c.red * 299 + c.green * 587 + c.blue * 114) / 1000); }
+inline uint8_t Luminance(PixelColor c)
+{
+    return static_cast<uint8_t>((c.red * 299 + c.green * 587 + c.blue * 114) / 1000);
+}
 
 } // namespace slidecaster::formats

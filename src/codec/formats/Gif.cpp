@@ -4,7 +4,6 @@
 #include "codec/formats/Formats.h"
 
 #include <gif_lib.h>
-
 #include <memory>
 #include <unordered_map>
 
@@ -54,7 +53,10 @@ struct MapFree {
 };
 
 // A 6 x 7 x 6 colour cube (252 entries) for pictures with more than 256 colours.
-int CubeIndex(PixelColor c) { return (c.red * 6 / 256) * 42 + (c.green * 7 / 256) * 6 + c.blue * 6 / 256; }
+int CubeIndex(PixelColor c)
+{
+    return (c.red * 6 / 256) * 42 + (c.green * 7 / 256) * 6 + c.blue * 6 / 256;
+}
 
 } // namespace
 
@@ -168,8 +170,9 @@ bool EncodeGif(const RasterImage& image, std::vector<uint8_t>& out)
                     static_cast<uint8_t>(key >> 16), 255 };
         } else {
             for (int i = 0; i < 252; ++i)
-                palette[i] = { static_cast<uint8_t>((i % 6) * 255 / 5), static_cast<uint8_t>((i / 6 % 7) * 255 / 6),
-                    static_cast<uint8_t>((i / 42) * 255 / 5), 255 };
+                palette[i]
+                    = { static_cast<uint8_t>((i % 6) * 255 / 5), static_cast<uint8_t>((i / 6 % 7) * 255 / 6),
+                          static_cast<uint8_t>((i / 42) * 255 / 5), 255 };
         }
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {

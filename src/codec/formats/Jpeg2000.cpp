@@ -2,10 +2,9 @@
 #include "codec/DecodeLimits.h"
 #include "codec/formats/Formats.h"
 
-#include <openjpeg.h>
-
 #include <cstring>
 #include <memory>
+#include <openjpeg.h>
 
 namespace slidecaster::formats {
 
@@ -38,7 +37,10 @@ OPJ_SIZE_T Write(void* source, OPJ_SIZE_T length, void* user)
     return length;
 }
 
-uint64_t Limit(const MemoryStream* s) { return s->output ? UINT64_MAX : s->input.size(); }
+uint64_t Limit(const MemoryStream* s)
+{
+    return s->output ? UINT64_MAX : s->input.size();
+}
 
 OPJ_OFF_T Skip(OPJ_OFF_T count, void* user)
 {
@@ -61,7 +63,7 @@ OPJ_BOOL Seek(OPJ_OFF_T position, void* user)
     return OPJ_TRUE;
 }
 
-void Quiet(const char*, void*) {}
+void Quiet(const char*, void*) { }
 
 struct StreamFree {
     void operator()(opj_stream_t* s) const { opj_stream_destroy(s); }
@@ -126,11 +128,13 @@ bool DecodeJpeg2000(std::span<const uint8_t> data, RasterImage& image)
     opj_image_t* raw = nullptr;
     const bool header = opj_read_header(stream.get(), codec.get(), &raw);
     Image picture(raw);
-    if (!header || !picture || picture->numcomps == 0 || picture->x1 <= picture->x0 || picture->y1 <= picture->y0)
+    if (!header || !picture || picture->numcomps == 0 || picture->x1 <= picture->x0
+        || picture->y1 <= picture->y0)
         return false;
     if (!DimensionsAcceptable(int64_t(picture->x1) - picture->x0, int64_t(picture->y1) - picture->y0))
         return false;
-    if (!opj_decode(codec.get(), stream.get(), picture.get()) || !opj_end_decompress(codec.get(), stream.get()))
+    if (!opj_decode(codec.get(), stream.get(), picture.get())
+        || !opj_end_decompress(codec.get(), stream.get()))
         return false;
 
     const opj_image_comp_t& first = picture->comps[0];
@@ -197,7 +201,8 @@ bool EncodeJpeg2000(const RasterImage& image, bool codeStream, std::vector<uint8
         components[c].prec = 8;
         components[c].sgnd = 0;
     }
-    Image picture(opj_image_create(static_cast<OPJ_UINT32>(count), components, grey ? OPJ_CLRSPC_GRAY : OPJ_CLRSPC_SRGB));
+    Image picture(opj_image_create(
+        static_cast<OPJ_UINT32>(count), components, grey ? OPJ_CLRSPC_GRAY : OPJ_CLRSPC_SRGB));
     if (!picture)
         return false;
     picture->x0 = picture->y0 = 0;

@@ -2,10 +2,9 @@
 #include "codec/DecodeLimits.h"
 #include "codec/formats/Formats.h"
 
+#include <cmath>
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
-
-#include <cmath>
 #include <memory>
 
 namespace slidecaster::formats {
@@ -31,8 +30,8 @@ struct ApiDestroy {
 
 bool IsEmf(std::span<const uint8_t> data)
 {
-    return data.size() >= 44 && data[0] == 1 && data[1] == 0 && data[2] == 0 && data[3] == 0 && data[40] == ' '
-        && data[41] == 'E' && data[42] == 'M' && data[43] == 'F';
+    return data.size() >= 44 && data[0] == 1 && data[1] == 0 && data[2] == 0 && data[3] == 0
+        && data[40] == ' ' && data[41] == 'E' && data[42] == 'M' && data[43] == 'F';
 }
 
 bool IsWmf(std::span<const uint8_t> data)
@@ -52,7 +51,8 @@ bool DecodeMetafile(std::span<const uint8_t> data, RasterImage& image)
         return false;
     wmfAPI_Options options {};
     options.function = wmf_gd_function;
-    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    const unsigned long flags
+        = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
     wmfAPI* raw = nullptr;
     const wmf_error_t created = wmf_api_create(&raw, flags, &options);
     std::unique_ptr<wmfAPI, ApiDestroy> api(raw);

@@ -100,7 +100,8 @@ bool DecodePcx(std::span<const uint8_t> data, RasterImage& image)
             } else if (bitsPerPixel == 2) {
                 image.SetPixelIndex(x, y, static_cast<uint8_t>((line[x >> 2] >> (6 - 2 * (x & 3))) & 3));
             } else if (bitsPerPixel == 4) {
-                image.SetPixelIndex(x, y, static_cast<uint8_t>((x & 1) ? line[x >> 1] & 0x0F : line[x >> 1] >> 4));
+                image.SetPixelIndex(
+                    x, y, static_cast<uint8_t>((x & 1) ? line[x >> 1] & 0x0F : line[x >> 1] >> 4));
             } else if (bitsPerPixel == 1) {
                 image.SetPixelIndex(x, y, static_cast<uint8_t>((line[x >> 3] >> (7 - (x & 7))) & 1));
             } else {

@@ -70,7 +70,8 @@ bool DecodePgx(std::span<const uint8_t> data, RasterImage& image)
 
 bool EncodePgx(const RasterImage& image, std::vector<uint8_t>& out)
 {
-    const std::string header = "PG ML + 8 " + std::to_string(image.Width()) + " " + std::to_string(image.Height()) + "\n";
+    const std::string header
+        = "PG ML + 8 " + std::to_string(image.Width()) + " " + std::to_string(image.Height()) + "\n";
     out.assign(header.begin(), header.end());
     for (int y = image.Height() - 1; y >= 0; --y)
         for (int x = 0; x < image.Width(); ++x)

@@ -30,10 +30,13 @@ void WriteToMemory(png_structp png, png_bytep source, png_size_t length)
     output->insert(output->end(), source, source + length);
 }
 
-void Flush(png_structp) {}
+void Flush(png_structp) { }
 
-[[noreturn]] void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void OnWarning(png_structp, png_const_charp) {}
+[[noreturn]] void OnError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+void OnWarning(png_structp, png_const_charp) { }
 
 struct ReadStructs {
     png_structp png = nullptr;
@@ -78,7 +81,8 @@ bool DecodePng(std::span<const uint8_t> data, RasterImage& image)
     png_bytep transparency = nullptr;
     int transparencyCount = 0;
     png_color_16p transparentColor = nullptr;
-    const bool hasTrns = png_get_tRNS(s.png, s.info, &transparency, &transparencyCount, &transparentColor) != 0;
+    const bool hasTrns
+        = png_get_tRNS(s.png, s.info, &transparency, &transparencyCount, &transparentColor) != 0;
     int transIndex = -1;
     bool keepPalette = colorType == PNG_COLOR_TYPE_PALETTE;
     if (keepPalette && hasTrns) {
@@ -194,7 +198,9 @@ bool Write(WriteJob& job)
     if (setjmp(png_jmpbuf(s.png)))
         return false;
     png_set_write_fn(s.png, &file, WriteToMemory, Flush);
-    const int colorType = paletted ? PNG_COLOR_TYPE_PALETTE : alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+    const int colorType = paletted ? PNG_COLOR_TYPE_PALETTE
+        : alpha                    ? PNG_COLOR_TYPE_RGB_ALPHA
+                                   : PNG_COLOR_TYPE_RGB;
     png_set_IHDR(s.png, s.info, width, height, paletted ? image->Bpp() : 8, colorType, PNG_INTERLACE_NONE,
         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (paletted) {

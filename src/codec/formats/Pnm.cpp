@@ -10,7 +10,10 @@ namespace {
 
 class Tokens {
 public:
-    explicit Tokens(std::span<const uint8_t> data) : data_(data) {}
+    explicit Tokens(std::span<const uint8_t> data)
+        : data_(data)
+    {
+    }
 
     // The next unsigned decimal number after white space and comments; false at the end or on junk.
     bool Number(uint32_t& value)
@@ -48,7 +51,10 @@ public:
     size_t Remaining() const { return data_.size() - position_; }
 
 private:
-    static bool IsSpace(uint8_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+    static bool IsSpace(uint8_t c)
+    {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    }
     void SkipSpace()
     {
         while (position_ < data_.size()) {
@@ -92,7 +98,10 @@ bool DecodePnm(std::span<const uint8_t> data, RasterImage& image)
     const uint64_t needed = ascii ? (bitmap ? samples : samples * 2 - 1) : rowBytes * height;
     if (needed > tokens.Remaining())
         return false;
-    if (!image.Create(static_cast<int>(width), static_cast<int>(height), channels == 3 ? 24 : bitmap ? 1 : 8,
+    if (!image.Create(static_cast<int>(width), static_cast<int>(height),
+            channels == 3 ? 24
+                : bitmap  ? 1
+                          : 8,
             ImageType::Pnm))
         return false;
     if (bitmap) { // 1 is black

@@ -60,7 +60,8 @@ bool DecodeSunRaster(std::span<const uint8_t> data, RasterImage& image)
     const size_t entries = mapType == 1 ? mapLength / 3 : 0;
     if (entries > 0 && bpp <= 8) {
         for (size_t i = 0; i < entries && i < size_t(image.PaletteSize()); ++i)
-            image.SetPaletteColor(static_cast<int>(i), { map[2 * entries + i], map[entries + i], map[i], 255 });
+            image.SetPaletteColor(
+                static_cast<int>(i), { map[2 * entries + i], map[entries + i], map[i], 255 });
     } else if (bpp == 1) { // 1 is black
         image.SetPaletteColor(0, { 255, 255, 255, 255 });
         image.SetPaletteColor(1, { 0, 0, 0, 255 });

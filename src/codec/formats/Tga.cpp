@@ -7,7 +7,14 @@ namespace slidecaster::formats {
 
 namespace {
 
-enum TgaKind : uint8_t { Mapped = 1, TrueColour = 2, Grey = 3, MappedRle = 9, TrueColourRle = 10, GreyRle = 11 };
+enum TgaKind : uint8_t {
+    Mapped = 1,
+    TrueColour = 2,
+    Grey = 3,
+    MappedRle = 9,
+    TrueColourRle = 10,
+    GreyRle = 11
+};
 
 // A 15/16-bit TGA colour (x1 r5 g5 b5).
 PixelColor From555(unsigned v)
@@ -58,7 +65,8 @@ bool DecodeTga(std::span<const uint8_t> data, RasterImage& image)
             if (mapFirst + i >= 256)
                 break;
             const uint8_t* e = map.data() + i * entryBytes;
-            palette[mapFirst + i] = entryBytes == 2 ? From555(e[0] | e[1] << 8) : PixelColor { e[0], e[1], e[2], 255 };
+            palette[mapFirst + i]
+                = entryBytes == 2 ? From555(e[0] | e[1] << 8) : PixelColor { e[0], e[1], e[2], 255 };
         }
     }
 

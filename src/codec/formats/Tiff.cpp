@@ -2,10 +2,9 @@
 #include "codec/DecodeLimits.h"
 #include "codec/formats/Formats.h"
 
-#include <tiffio.h>
-
 #include <cstring>
 #include <memory>
+#include <tiffio.h>
 
 namespace slidecaster::formats {
 
@@ -52,11 +51,23 @@ toff_t Seek(thandle_t handle, toff_t offset, int whence)
     return file->position;
 }
 
-int Close(thandle_t) { return 0; }
-toff_t Size(thandle_t handle) { return static_cast<MemoryFile*>(handle)->Size(); }
-int Map(thandle_t, void**, toff_t*) { return 0; }
-void Unmap(thandle_t, void*, toff_t) {}
-int Quiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+int Close(thandle_t)
+{
+    return 0;
+}
+toff_t Size(thandle_t handle)
+{
+    return static_cast<MemoryFile*>(handle)->Size();
+}
+int Map(thandle_t, void**, toff_t*)
+{
+    return 0;
+}
+void Unmap(thandle_t, void*, toff_t) { }
+int Quiet(TIFF*, void*, const char*, const char*, va_list)
+{
+    return 1;
+}
 
 struct TiffCloser {
     void operator()(TIFF* tiff) const { TIFFClose(tiff); }
@@ -71,7 +82,8 @@ TiffHandle Open(MemoryFile& file, const char* mode)
     TIFFOpenOptionsSetErrorHandlerExtR(options, Quiet, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(1) << 30);
-    TIFF* tiff = TIFFClientOpenExt("memory", mode, &file, Read, Write, Seek, Close, Size, Map, Unmap, options);
+    TIFF* tiff
+        = TIFFClientOpenExt("memory", mode, &file, Read, Write, Seek, Close, Size, Map, Unmap, options);
     TIFFOpenOptionsFree(options);
     return TiffHandle(tiff);
 }
@@ -104,8 +116,8 @@ bool DecodeTiff(std::span<const uint8_t> data, RasterImage& image)
     TIFFGetField(tiff.get(), TIFFTAG_PHOTOMETRIC, &photometric);
     TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_PLANARCONFIG, &planar);
     const bool straightAlpha = alpha && extraTypes[0] == EXTRASAMPLE_UNASSALPHA;
-    if (!TIFFIsTiled(tiff.get()) && bits == 8 && photometric == PHOTOMETRIC_RGB && planar == PLANARCONFIG_CONTIG
-        && (samples == 3 || (samples == 4 && straightAlpha))) {
+    if (!TIFFIsTiled(tiff.get()) && bits == 8 && photometric == PHOTOMETRIC_RGB
+        && planar == PLANARCONFIG_CONTIG && (samples == 3 || (samples == 4 && straightAlpha))) {
         const tmsize_t lineBytes = TIFFScanlineSize(tiff.get());
         if (lineBytes < static_cast<tmsize_t>(width) * samples)
             return false;
