@@ -36,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ProjectPaths& paths = project.paths;
     paths.baseFolder = Scratch().string();
-    paths.preferenceFile = (Scratch() / "referenceFile.xml").string();
+    // In a folder that does not exist: the loader's preferences round trip fails fast instead of writing
+    // and syncing a file on every input.
+    paths.preferenceFile = (Scratch() / "absent" / "referenceFile.xml").string();
     paths.projectFolder = (Scratch() / "Project_1").string();
     paths.defaultMusic = (Scratch() / "default.mp3").string();
     SetWorkingFolder(project, paths.projectFolder);

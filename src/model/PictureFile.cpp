@@ -70,15 +70,41 @@ QImage DrawFittedPicture(const std::string& file, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return {};
-    const QImage picture = LoadUprightPicture(file);
+    QImage picture;
+    QSize original; // upright size of the file, which the geometry follows even when decoded smaller
+    {
+        // Large photos are decoded straight at a reduced size (JPEG scales while decoding), which is what
+        // makes thumbnails of camera pictures quick; the fitting below then works on the upright size.
+        QImageReader reader(QString::fromStdString(file));
+        reader.setAutoTransform(true);
+        QSize stored = reader.size();
+        if (stored.isValid() && !stored.isEmpty()) {
+            const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+            const QSize upright = turned ? stored.transposed() : stored;
+            original = upright;
+            const float fit = std::min(static_cast<float>(width) / static_cast<float>(upright.width()),
+                                       static_cast<float>(height) / static_cast<float>(upright.height()));
+            if (fit < 0.5f) {
+                const QSize reduced(std::max(1, static_cast<int>(static_cast<float>(stored.width()) * fit * 2)),
+                                    std::max(1, static_cast<int>(static_cast<float>(stored.height()) * fit * 2)));
+                reader.setScaledSize(reduced);
+            }
+        }
+        picture = reader.read();
+    }
+    if (picture.isNull())
+        picture = LoadWithCodec(file);
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
         return {};
-    const float scale = std::min(static_cast<float>(width) / static_cast<float>(picture.width()),
-                                 static_cast<float>(height) / static_cast<float>(picture.height()));
-    const int drawnWidth = std::max(1, static_cast<int>(static_cast<float>(picture.width()) * scale));
-    const int drawnHeight = std::max(1, static_cast<int>(static_cast<float>(picture.height()) * scale));
-    const int left = static_cast<int>((static_cast<float>(width) - static_cast<float>(picture.width()) * scale) / 2);
-    const int top = static_cast<int>((static_cast<float>(height) - static_cast<float>(picture.height()) * scale) / 2);
+    if (!original.isValid() || original.isEmpty() || picture.size() == original)
+        original = picture.size();
+    const float pictureWidth = static_cast<float>(original.width());
+    const float pictureHeight = static_cast<float>(original.height());
+    const float scale = std::min(static_cast<float>(width) / pictureWidth, static_cast<float>(height) / pictureHeight);
+    const int drawnWidth = std::max(1, static_cast<int>(pictureWidth * scale));
+    const int drawnHeight = std::max(1, static_cast<int>(pictureHeight * scale));
+    const int left = static_cast<int>((static_cast<float>(width) - pictureWidth * scale) / 2);
+    const int top = static_cast<int>((static_cast<float>(height) - pictureHeight * scale) / 2);
 
     QImage canvas(width, height, QImage::Format_RGB32);
     canvas.fill(Qt::white);

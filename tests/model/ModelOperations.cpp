@@ -195,6 +195,15 @@ TEST_F(ProjectTest, ThumbnailsAreFittedAndCentred)
     }
     picture->MakeThumbnail(0, false); // one exists: kept
     EXPECT_EQ(picture->thumbnailSize, 3);
+
+    // A large photo is decoded at a reduced size, with the same geometry: 1000x250 fits as 80x20, 20 rows down.
+    auto wide = PictureItem::FromFile(WritePicture(base / "wide.jpg", 1000, 250, QColor(0, 0, 255)));
+    wide->MakeThumbnail(1, false);
+    ASSERT_EQ(wide->thumbnail.size(), QSize(80, 60));
+    for (int y : {19, 40})
+        EXPECT_EQ(QColor(wide->thumbnail.pixel(40, y)), QColor(Qt::white)) << y;
+    for (int y : {21, 38})
+        EXPECT_GT(QColor(wide->thumbnail.pixel(40, y)).blue(), 200) << y;
 }
 
 TEST_F(ProjectTest, SortingIsStableAndMovingFollowsTheTarget)
