@@ -1,7 +1,9 @@
-// The tapered face of Flip, Fly and Rotate in: one resampling pass against one scaled slice per line.
+// The tapered face of Flip, Fly and Rotate in: one resample per line against the face buffer of one-pixel
+// slices drawn scaled into the face's rectangle.
 #include "render/transitions/FlipFaceBuffer.h"
 
 #include <QPainter>
+#include <QRectF>
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -10,16 +12,16 @@ using namespace slidecaster;
 
 namespace {
 
-// Smooth gradients with a few hard edges, so that both placement and interpolation show.
+// Smooth gradients with a ripple, so that both placement and interpolation show.
 QImage Pattern(QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x) {
-            const int band = (x / 16 + y / 12) % 2 ? 60 : 0;
+            const int ripple = std::abs((x + 2 * y) % 40 - 20) * 6; // triangle wave, 6 per pixel
             image.setPixel(x, y,
                 qRgb((x * 255) / std::max(1, size.width() - 1), (y * 255) / std::max(1, size.height() - 1),
-                    band + 100));
+                    ripple + 60));
         }
     return image;
 }
@@ -27,7 +29,7 @@ QImage Pattern(QSize size)
 // The face as drawn one one-pixel slice at a time, each scaled into its own rectangle.
 QImage SlicedFace(const QImage& picture, LineAxis axis, float rho, InsetOrigin origin, QRgb fill)
 {
-    QImage face(picture.size(), QImage::Format_RGB32);
+    QImage face(picture.size(), QImage::Format_ARGB32_Premultiplied);
     face.fill(fill);
     QPainter painter(&face);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -72,58 +74,75 @@ Difference Compare(const QImage& a, const QImage& b, int tolerance)
 
 } // namespace
 
-TEST(FlipFaceBuffer, MatchesOneScaledSlicePerLine)
+// The face as specified: the face buffer of slices, then drawn scaled into the target.
+QImage ReferenceFace(
+    const QImage& picture, QImage canvas, LineAxis axis, float rho, InsetOrigin origin, const QRectF& target)
+{
+    QImage face = SlicedFace(picture, axis, rho, origin, qRgba(0, 0, 0, 0));
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, face);
+    return canvas;
+}
+
+TEST(FlipFaceBuffer, OneResamplePerLineMatchesScalingTheSlicedFaceBuffer)
 {
     struct Case {
+        const char* name;
         LineAxis axis;
         float rho;
         InsetOrigin origin;
         QSize size;
+        QRectF target;
     };
-    // Rho values of a Flip mid-turn, a Fly face on the floor and a Rotate in start, at odd sizes.
+    // A Flip mid-turn (near edge long), a Fly face on the floor, Rotate in widening, a card edge-on.
     const Case cases[] = {
-        { LineAxis::Columns, 0.231f * 0.5f * 90 / 120, InsetOrigin::Near, { 120, 90 } },
-        { LineAxis::Columns, 0.2f * 90 / 121, InsetOrigin::Far, { 121, 90 } },
-        { LineAxis::Rows, 0.5f * 0.5f * 160 / 97, InsetOrigin::Far, { 160, 97 } },
-        { LineAxis::Rows, 0.1f, InsetOrigin::Near, { 64, 48 } },
-        { LineAxis::Columns, 0.0f, InsetOrigin::Near, { 33, 20 } },
+        { "flip", LineAxis::Columns, (1 - 0.475f / 1.225f) * 90 * 0.5f / 120, InsetOrigin::Near, { 120, 90 },
+            QRectF(45, -9.5, 30.5, 110.25) },
+        { "flip rows", LineAxis::Rows, (1 - 0.475f / 1.225f) * 120 * 0.5f / 90, InsetOrigin::Far, { 120, 90 },
+            QRectF(-13.5, 20.2, 147, 50.3) },
+        { "fly", LineAxis::Rows, 0.5f * 160 * 0.5f / 97, InsetOrigin::Far, { 160, 97 },
+            QRectF(24.4, 60.1, 111.2, 30.7) },
+        { "rotate", LineAxis::Columns, 0.2f * 0.5f * 90 / 121, InsetOrigin::Near, { 121, 90 },
+            QRectF(20.5, 0, 80, 90) },
+        { "full", LineAxis::Columns, 0.0f, InsetOrigin::Near, { 64, 48 }, QRectF(0, 0, 64, 48) },
     };
-    const QRgb fill = qRgb(10, 20, 200);
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << (c.axis == LineAxis::Columns ? "columns" : "rows") << " rho "
-                                          << c.rho << " at " << c.size.width() << "x" << c.size.height());
+        SCOPED_TRACE(c.name);
         const QImage picture = Pattern(c.size);
-        QImage fast(c.size, QImage::Format_RGB32);
-        fast.fill(fill);
-        DrawTaperedLines(picture, fast, c.axis, c.rho, c.origin);
-        const QImage reference = SlicedFace(picture, c.axis, c.rho, c.origin, fill);
-        // Both sample bilinearly; they may round the pixel at a line's end differently.
-        const Difference d = Compare(fast, reference, 24);
-        const int lines = c.axis == LineAxis::Columns ? c.size.width() : c.size.height();
-        EXPECT_LE(d.differing, lines) << "worst channel difference " << d.worst;
-        if (d.differing > lines) {
-            fast.save("tapered-fast.png");
+        QImage canvas(c.size, QImage::Format_RGB32);
+        canvas.fill(qRgb(10, 20, 200));
+        const QImage reference = ReferenceFace(picture, canvas, c.axis, c.rho, c.origin, c.target);
+        DrawTaperedFace(picture, canvas, c.axis, c.rho, c.origin, c.target);
+        // Across the lines the face line under each centre is taken instead of a blend of two (a few
+        // levels on this picture), and the face's outline is not blended with what lies under it:
+        // larger differences stay on the outline.
+        const Difference d = Compare(canvas, reference, 32);
+        const int limit = 2 * (c.size.width() + c.size.height());
+        EXPECT_LE(d.differing, limit) << "worst channel difference " << d.worst;
+        if (d.differing > limit) {
+            canvas.save("tapered-fast.png");
             reference.save("tapered-reference.png");
         }
     }
 }
 
-TEST(FlipFaceBuffer, LeavesTheFillOutsideTheTaperAndSkipsAnEmptyTarget)
+TEST(FlipFaceBuffer, NothingOutsideTheFaceOrForAnEmptyTarget)
 {
     const QImage picture = Pattern({ 40, 30 });
-    QImage face(picture.size(), QImage::Format_ARGB32_Premultiplied);
-    face.fill(Qt::transparent);
-    // Line 39 (of 40 columns) inset by 39 x 0.3 = 11.7 at both ends: rows 0..11 and 18..29 stay clear.
-    DrawTaperedLines(picture, face, LineAxis::Columns, 0.3f, InsetOrigin::Near);
-    EXPECT_EQ(qAlpha(face.pixel(39, 5)), 0);
-    EXPECT_EQ(qAlpha(face.pixel(39, 15)), 255);
-    EXPECT_EQ(qAlpha(face.pixel(0, 0)), 255);
+    QImage canvas(40, 30, QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    // Column 39 inset by 39 x 0.3 = 11.7 at both ends: rows 0..11 and 18..29 stay black.
+    DrawTaperedFace(picture, canvas, LineAxis::Columns, 0.3f, InsetOrigin::Near, QRectF(0, 0, 40, 30));
+    EXPECT_EQ(canvas.pixel(39, 5), qRgb(0, 0, 0));
+    EXPECT_NE(canvas.pixel(39, 15), qRgb(0, 0, 0));
+    EXPECT_NE(canvas.pixel(0, 0), qRgb(0, 0, 0));
 
-    QImage frame(40, 30, QImage::Format_RGB32);
-    frame.fill(Qt::black);
-    QPainter painter(&frame);
-    DrawFaceInto(painter, picture, QRectF(20, 0, 0, 30));
-    DrawFaceInto(painter, picture, QRectF(20, 0, -5, 30));
-    painter.end();
-    EXPECT_EQ(frame.pixel(18, 10), qRgb(0, 0, 0));
+    canvas.fill(Qt::black);
+    DrawTaperedFace(picture, canvas, LineAxis::Columns, 0.0f, InsetOrigin::Near, QRectF(20, 0, 0, 30));
+    DrawTaperedFace(picture, canvas, LineAxis::Rows, 0.0f, InsetOrigin::Near, QRectF(20, 0, -5, 30));
+    DrawTaperedFace(picture, canvas, LineAxis::Rows, 0.0f, InsetOrigin::Near, QRectF(50, 40, 10, 10));
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(canvas.pixel(x, y), qRgb(0, 0, 0)) << x << "," << y;
 }

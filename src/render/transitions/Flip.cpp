@@ -69,24 +69,22 @@ RenderResult RenderFlip(RenderContext& c)
     const LineAxis lines = axis == FlipAxis::Vertical ? LineAxis::Columns : LineAxis::Rows;
     const QRgb background = CurrentBackground(c);
     QImage outgoing;
-    QImage face;
+    QImage composed;
     std::optional<FlipMotion> motion;
 
     TransitionFrames frames;
     frames.setUp = [&] {
         outgoing = TakeOutgoingImage(c);
-        face = QImage(c.rectScreen.size(), QImage::Format_RGB32);
+        composed = QImage(c.rectScreen.size(), QImage::Format_RGB32);
         motion.emplace(axis, c.rectScreen.width(), c.rectScreen.height(), c.transitionFrames);
     };
     frames.draw = [&](int) {
         const FlipFrame frame = motion->Next();
         const bool outgoingFace = frame.face == FlipFace::Outgoing;
-        face.fill(QColor(background));
-        DrawTaperedLines(outgoingFace ? outgoing : c.pictureState.effectCanvas, face, lines, frame.rho,
-            outgoingFace ? InsetOrigin::Near : InsetOrigin::Far);
-        QPainter& painter = *c.frameGraphics;
-        painter.fillRect(c.rectScreen, QColor(background));
-        DrawFaceInto(painter, face, frame.target);
+        composed.fill(QColor(background));
+        DrawTaperedFace(outgoingFace ? outgoing : c.pictureState.effectCanvas, composed, lines, frame.rho,
+            outgoingFace ? InsetOrigin::Near : InsetOrigin::Far, frame.target);
+        c.frameGraphics->drawImage(QPoint(0, 0), composed);
     };
     return RunTransitionSchedule(c, IncomingPicture::Still, frames);
 }

@@ -1,25 +1,27 @@
-// The tapered face buffer of Flip, Fly and Rotate in: a picture's lines, each inset at both ends, then
+// The tapered face of Flip, Fly and Rotate in: a picture whose lines are each inset at both ends,
 // drawn scaled into the face's rectangle.
 #pragma once
 
 #include "render/transitions/LineResample.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QRectF>
 
 namespace slidecaster {
 
 // Which end of the face has the widest inset: line j is inset by j x rho (Near: line 0 is full) or by
-// (e - j) x rho (Far: the last line is nearly full), e = the number of lines.
+// (e - j) x rho (Far: the last line is nearly full), e = the number of lines of the picture.
 enum class InsetOrigin { Near, Far };
 
-// Line j of `picture` (a column for LineAxis::Columns, a row for Rows) stretched into line j of
-// `face` between the insets; the rest of `face` is left as it is (fill it first). `face` has the
-// picture's size. One resampling pass instead of one scaled one-pixel slice per line.
-void DrawTaperedLines(const QImage& picture, QImage& face, LineAxis axis, float rho, InsetOrigin origin);
+// Draws the face onto `canvas` (32-bit, any size): line j of `picture` (a column for
+// LineAxis::Columns, a row for Rows), inset at both ends, as the face buffer holding those lines
+// would look drawn scaled into `target`. Each canvas line inside the target takes the face line
+// under its centre, resampled once straight to its final place and length; the canvas outside the
+// face is left as it is. Nothing is drawn for a target without area.
+void DrawTaperedFace(const QImage& picture, QImage& canvas, LineAxis axis, float rho, InsetOrigin origin,
+    const QRectF& target);
 
-// Draws `face` scaled into `target` with smooth scaling; nothing when the target has no area.
-void DrawFaceInto(QPainter& painter, const QImage& face, const QRectF& target);
+// Copies the pixels of `source` into `target` (both 32-bit, same size); nothing otherwise.
+void CopyPixels(const QImage& source, QImage& target);
 
 } // namespace slidecaster

@@ -91,26 +91,25 @@ RenderResult RenderFly(RenderContext& c)
 {
     const FlyMode mode = FlyModeOf(CurrentTransition(c).param);
     QImage outgoing;
-    QImage face;
+    QImage composed;
     std::optional<FlyMotion> motion;
 
     TransitionFrames frames;
     frames.setUp = [&] {
         outgoing = TakeOutgoingImage(c);
-        face = QImage(c.rectScreen.size(), QImage::Format_ARGB32_Premultiplied);
+        composed = QImage(c.rectScreen.size(), QImage::Format_RGB32);
         motion.emplace(mode, c.rectScreen.width(), c.rectScreen.height(), c.transitionFrames);
     };
     frames.draw = [&](int) {
+        // The face is resampled from its picture every frame with the taper of its last redraw: what
+        // scaling a kept face buffer shows, without keeping one. Around the face (where the buffer
+        // is transparent) the picture underneath shows.
         const FlyFrame frame = motion->Next();
         const QImage& incoming = c.pictureState.effectCanvas;
-        if (frame.redraw) {
-            face.fill(Qt::transparent); // the background colour at alpha 0
-            DrawTaperedLines(
-                mode == FlyMode::In ? incoming : outgoing, face, LineAxis::Rows, frame.rho, InsetOrigin::Far);
-        }
-        QPainter& painter = *c.frameGraphics;
-        painter.drawImage(QPoint(0, 0), mode == FlyMode::In ? outgoing : incoming);
-        DrawFaceInto(painter, face, frame.target);
+        CopyPixels(mode == FlyMode::In ? outgoing : incoming, composed);
+        DrawTaperedFace(mode == FlyMode::In ? incoming : outgoing, composed, LineAxis::Rows, frame.rho,
+            InsetOrigin::Far, frame.target);
+        c.frameGraphics->drawImage(QPoint(0, 0), composed);
     };
     return RunTransitionSchedule(
         c, mode == FlyMode::In ? IncomingPicture::Still : IncomingPicture::Live, frames);

@@ -50,23 +50,22 @@ RenderResult RenderRotateIn(RenderContext& c)
 {
     const RotateInTurn turn = RotateInTurnOf(CurrentTransition(c).param);
     QImage outgoing;
-    QImage face;
+    QImage composed;
     std::optional<RotateInMotion> motion;
 
     TransitionFrames frames;
     frames.setUp = [&] {
         outgoing = TakeOutgoingImage(c);
-        face = QImage(c.rectScreen.size(), QImage::Format_ARGB32_Premultiplied);
+        composed = QImage(c.rectScreen.size(), QImage::Format_RGB32);
         motion.emplace(turn, c.rectScreen.width(), c.rectScreen.height(), c.transitionFrames);
     };
     frames.draw = [&](int) {
+        // Around the face (where the face buffer is transparent) the outgoing picture shows.
         const RotateInFrame frame = motion->Next();
-        face.fill(Qt::transparent);
-        DrawTaperedLines(c.pictureState.effectCanvas, face, LineAxis::Columns, frame.rho,
-            frame.insetFromFar ? InsetOrigin::Far : InsetOrigin::Near);
-        QPainter& painter = *c.frameGraphics;
-        painter.drawImage(QPoint(0, 0), outgoing);
-        DrawFaceInto(painter, face, frame.target);
+        CopyPixels(outgoing, composed);
+        DrawTaperedFace(c.pictureState.effectCanvas, composed, LineAxis::Columns, frame.rho,
+            frame.insetFromFar ? InsetOrigin::Far : InsetOrigin::Near, frame.target);
+        c.frameGraphics->drawImage(QPoint(0, 0), composed);
     };
     return RunTransitionSchedule(c, IncomingPicture::Still, frames);
 }
