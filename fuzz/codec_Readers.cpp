@@ -11,7 +11,7 @@ using namespace slidecaster;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // Keep each run small; the limit logic itself is the same at any value.
-    static const bool limited = (SetDecodePixelLimit(uint64_t(1) << 22), true);
+    static const bool limited = (SetDecodePixelLimit(uint64_t(1) << 18), true);
     (void)limited;
     static constexpr ImageType readers[] = { ImageType::Bmp, ImageType::Ico, ImageType::Tga, ImageType::Pcx,
         ImageType::Pnm, ImageType::Wbmp, ImageType::SunRaster, ImageType::Pgx };

@@ -737,6 +737,7 @@ TEST(Formats, LoadFailuresLeaveTheImageEmpty)
     EXPECT_FALSE(image.Decode(bmp, ImageType::Metafile)); // not a metafile
     EXPECT_FALSE(image.IsValid());
     EXPECT_TRUE(image.Decode(bmp, ImageType::Bmp));
+    EXPECT_FALSE(image.Save("/nonexistent/folder/picture.bmp", ImageType::Bmp));
     std::vector<uint8_t> out;
     EXPECT_FALSE(image.Encode(ImageType::Metafile, out));
     EXPECT_FALSE(image.Encode(ImageType::None, out));
