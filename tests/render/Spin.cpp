@@ -30,10 +30,10 @@ TEST(SpinMotion, AnglesOfBothDirectionsOverFiftyFrames)
         int param;
         float lastOfFirstHalf; // frame 24
         float firstOfSecondHalf; // frame 25
-        float last;            // frame 49
+        float last; // frame 49
     };
-    for (const Case& c : {Case{0, 750.0f, 360.0f, 1080.0f}, Case{1, -750.0f, 360.0f, -360.0f},
-                          Case{7, 0.0f, 360.0f, 360.0f}}) {
+    for (const Case& c : { Case { 0, 750.0f, 360.0f, 1080.0f }, Case { 1, -750.0f, 360.0f, -360.0f },
+             Case { 7, 0.0f, 360.0f, 360.0f } }) {
         SCOPED_TRACE(c.param);
         const auto frames = SpinFrames(224, 168, 50, c.param);
         EXPECT_FLOAT_EQ(frames[0].angle, SpinAngleStep(c.param));
@@ -58,8 +58,8 @@ TEST(SpinMotion, AnglesOfBothDirectionsOverFiftyFrames)
 
 TEST(SpinMotion, OddAndTinyFrameCountsEndUprightAtFullSize)
 {
-    for (const int n : {1, 2, 3, 7}) {
-        for (const int param : {0, 1}) {
+    for (const int n : { 1, 2, 3, 7 }) {
+        for (const int param : { 0, 1 }) {
             SCOPED_TRACE(::testing::Message() << "N = " << n << ", param " << param);
             const auto frames = SpinFrames(101, 77, n, param);
             const SpinFrame& last = frames.back();
@@ -79,8 +79,8 @@ const QRect kBelowMarker(0, 40, 224, 128);
 class SpinStep : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    const QColor red{200, 0, 0};
-    const QColor blue{0, 0, 200};
+    const QColor red { 200, 0, 0 };
+    const QColor blue { 0, 0, 200 };
     std::string Marked(const QString& name, QColor colour, QColor marker)
     {
         QImage image(224, 168, QImage::Format_RGB32);
@@ -110,7 +110,8 @@ TEST_F(SpinStep, TurnsEachWayShrinksAndEndsUpright)
     // (clockwise) or the lower left (anticlockwise).
     const QRect upperRight(165, 2, 15, 14);
     const QRect lowerLeft(44, 152, 15, 14);
-    for (const auto& [param, marker, other] : {std::tuple{0, upperRight, lowerLeft}, std::tuple{1, lowerLeft, upperRight}}) {
+    for (const auto& [param, marker, other] :
+        { std::tuple { 0, upperRight, lowerLeft }, std::tuple { 1, lowerLeft, upperRight } }) {
         SCOPED_TRACE(param);
         const StepRun run = RenderOneStep(Setup(param));
         ASSERT_EQ(run.result, kRenderOk);

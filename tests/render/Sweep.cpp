@@ -13,23 +13,24 @@ using namespace slidecaster::testing;
 
 TEST(SweepPlan, NumbersForBottomToUpWithWidthForty)
 {
-    const SweepPlan plan = PlanSweep({224, 168}, 50, SweepDirection::BottomToUp, 40);
+    const SweepPlan plan = PlanSweep({ 224, 168 }, 50, SweepDirection::BottomToUp, 40);
     EXPECT_NEAR(plan.travel, -4.16f, 1e-5);
     EXPECT_EQ(plan.subSteps, 5);
     EXPECT_NEAR(plan.step, -0.832f, 1e-5);
     EXPECT_NEAR(plan.factor, std::pow(0.2f, 0.832f / 40.0f), 1e-6);
 
-    EXPECT_NEAR(PlanSweep({224, 168}, 50, SweepDirection::LeftToRight, 40).travel, 5.28f, 1e-5);
-    EXPECT_NEAR(PlanSweep({224, 168}, 50, SweepDirection::RightToLeft, 40).travel, -5.28f, 1e-5);
-    EXPECT_NEAR(PlanSweep({224, 168}, 50, SweepDirection::UpToBottom, 40).travel, 4.16f, 1e-5);
+    EXPECT_NEAR(PlanSweep({ 224, 168 }, 50, SweepDirection::LeftToRight, 40).travel, 5.28f, 1e-5);
+    EXPECT_NEAR(PlanSweep({ 224, 168 }, 50, SweepDirection::RightToLeft, 40).travel, -5.28f, 1e-5);
+    EXPECT_NEAR(PlanSweep({ 224, 168 }, 50, SweepDirection::UpToBottom, 40).travel, 4.16f, 1e-5);
     // Out-of-range values are clamped: width to 1..80, direction to 0..3.
-    EXPECT_FLOAT_EQ(PlanSweep({224, 168}, 50, SweepDirection::LeftToRight, 0).factor,
-                    PlanSweep({224, 168}, 50, SweepDirection::LeftToRight, 1).factor);
-    EXPECT_FLOAT_EQ(PlanSweep({224, 168}, 50, SweepDirection::LeftToRight, 300).travel, (80.0f + 224.0f) / 50.0f);
+    EXPECT_FLOAT_EQ(PlanSweep({ 224, 168 }, 50, SweepDirection::LeftToRight, 0).factor,
+        PlanSweep({ 224, 168 }, 50, SweepDirection::LeftToRight, 1).factor);
+    EXPECT_FLOAT_EQ(
+        PlanSweep({ 224, 168 }, 50, SweepDirection::LeftToRight, 300).travel, (80.0f + 224.0f) / 50.0f);
     EXPECT_EQ(SweepDirectionFrom(7), SweepDirection::UpToBottom);
     EXPECT_EQ(SweepDirectionFrom(-2), SweepDirection::LeftToRight);
     // Under a pixel a frame: one sub-step.
-    EXPECT_EQ(PlanSweep({224, 168}, 400, SweepDirection::LeftToRight, 40).subSteps, 1);
+    EXPECT_EQ(PlanSweep({ 224, 168 }, 400, SweepDirection::LeftToRight, 40).subSteps, 1);
 }
 
 TEST(SweepEntries, TheEdgeCrossesTheFrameAndEndsWidthBeyondIt)
@@ -67,9 +68,10 @@ TEST(SweepEntries, FastMapMatchesTheCountingFadeStep)
         int direction;
         int width;
     };
-    for (const Case& c : {Case{{224, 168}, 50, 0, 40}, Case{{224, 168}, 50, 1, 40}, Case{{224, 168}, 50, 2, 40},
-                          Case{{224, 168}, 50, 3, 40}, Case{{101, 77}, 7, 1, 1}, Case{{101, 77}, 3, 2, 80},
-                          Case{{33, 250}, 1, 3, 13}}) {
+    for (const Case& c :
+        { Case { { 224, 168 }, 50, 0, 40 }, Case { { 224, 168 }, 50, 1, 40 },
+            Case { { 224, 168 }, 50, 2, 40 }, Case { { 224, 168 }, 50, 3, 40 }, Case { { 101, 77 }, 7, 1, 1 },
+            Case { { 101, 77 }, 3, 2, 80 }, Case { { 33, 250 }, 1, 3, 13 } }) {
         SCOPED_TRACE(::testing::Message() << c.size.width() << "x" << c.size.height() << " N = " << c.frames
                                           << " direction " << c.direction << " W = " << c.width);
         const SweepDirection direction = SweepDirectionFrom(c.direction);
@@ -108,8 +110,8 @@ TEST(SweepStep, RunsFromEachEdge)
     const QColor red(200, 0, 0);
     const QColor blue(0, 0, 200);
     StepSetup setup;
-    setup.from = WriteFlatPicture(dir, "red", red, {224, 168});
-    setup.to = WriteFlatPicture(dir, "blue", blue, {224, 168});
+    setup.from = WriteFlatPicture(dir, "red", red, { 224, 168 });
+    setup.to = WriteFlatPicture(dir, "blue", blue, { 224, 168 });
     setup.kind = 14;
     setup.param2 = 40;
     setup.transitionSeconds = 2; // N = 50
@@ -121,8 +123,10 @@ TEST(SweepStep, RunsFromEachEdge)
         QRect start;
         QRect far;
     };
-    for (const Case& c : {Case{0, {0, 0, 4, 168}, {200, 0, 24, 168}}, Case{1, {220, 0, 4, 168}, {0, 0, 24, 168}},
-                          Case{2, {0, 164, 224, 4}, {0, 0, 224, 24}}, Case{3, {0, 0, 224, 4}, {0, 144, 224, 24}}}) {
+    for (const Case& c : { Case { 0, { 0, 0, 4, 168 }, { 200, 0, 24, 168 } },
+             Case { 1, { 220, 0, 4, 168 }, { 0, 0, 24, 168 } },
+             Case { 2, { 0, 164, 224, 4 }, { 0, 0, 224, 24 } },
+             Case { 3, { 0, 0, 224, 4 }, { 0, 144, 224, 24 } } }) {
         SCOPED_TRACE(c.direction);
         setup.param = c.direction;
         const StepRun run = RenderOneStep(setup);

@@ -36,8 +36,9 @@ TEST(TwistGeometry, BoundariesAndSqueeze)
         float value;
         int boundary;
     };
-    for (const Case& c : {Case{3.0f, 3}, Case{3.2f, 4}, Case{0.0f, 0}, Case{-0.5f, 1}, Case{-3.7f, 0},
-                          Case{224.0f, 224}, Case{223.01f, 224}, Case{300.0f, 224}, Case{-1e9f, 0}, Case{1e9f, 224}}) {
+    for (const Case& c : { Case { 3.0f, 3 }, Case { 3.2f, 4 }, Case { 0.0f, 0 }, Case { -0.5f, 1 },
+             Case { -3.7f, 0 }, Case { 224.0f, 224 }, Case { 223.01f, 224 }, Case { 300.0f, 224 },
+             Case { -1e9f, 0 }, Case { 1e9f, 224 } }) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(TwistBoundary(c.value, 224), c.boundary);
     }
@@ -48,7 +49,8 @@ TEST(TwistGeometry, BoundariesAndSqueeze)
     EXPECT_NEAR(quarter.length, 168.0f, 1e-3);
     EXPECT_FLOAT_EQ(SqueezedColumn(168, scale, 0.0f).length, 0.0f);
     EXPECT_FLOAT_EQ(SqueezedColumn(168, scale, -10.0f).length, SqueezedColumn(168, scale, 10.0f).length);
-    EXPECT_NEAR(SqueezedColumn(168, scale, 10.0f).length, 168.0f * std::pow(10.0f / 56.0f, kTwistExponent), 1e-3);
+    EXPECT_NEAR(
+        SqueezedColumn(168, scale, 10.0f).length, 168.0f * std::pow(10.0f / 56.0f, kTwistExponent), 1e-3);
 }
 
 namespace {
@@ -73,8 +75,8 @@ QImage Gradient(QSize size, bool second)
 }
 
 // Frame t drawn as the twist describes it: one-pixel column bitmaps, each drawn scaled.
-QImage ReferenceFrame(const QImage& outgoing, const QImage& incoming, int frames, TwistDirection direction, int t,
-                      QColor background)
+QImage ReferenceFrame(const QImage& outgoing, const QImage& incoming, int frames, TwistDirection direction,
+    int t, QColor background)
 {
     const int w = outgoing.width();
     const int h = outgoing.height();
@@ -82,9 +84,8 @@ QImage ReferenceFrame(const QImage& outgoing, const QImage& incoming, int frames
     TwistFrame frame;
     for (int i = 0; i <= t; ++i)
         frame = motion.Next();
-    const auto picture = [&](TwistSource s) -> const QImage& {
-        return s == TwistSource::Incoming ? incoming : outgoing;
-    };
+    const auto picture
+        = [&](TwistSource s) -> const QImage& { return s == TwistSource::Incoming ? incoming : outgoing; };
     QImage result(w, h, QImage::Format_RGB32);
     result.fill(background);
     QPainter painter(&result);
@@ -115,8 +116,8 @@ Difference Compare(const QImage& a, const QImage& b, int tolerance)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
-            const int diff = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                       std::abs(qBlue(p) - qBlue(q))});
+            const int diff = std::max({ std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                std::abs(qBlue(p) - qBlue(q)) });
             d.largest = std::max(d.largest, diff);
             d.pixelsOver += diff > tolerance ? 1 : 0;
         }
@@ -131,13 +132,13 @@ TEST(TwistStep, HalfwayTheLineStandsInTheMiddle)
     const QColor red(200, 0, 0);
     const QColor blue(0, 0, 200);
     StepSetup setup;
-    setup.from = WriteFlatPicture(dir, "red", red, {224, 168});
-    setup.to = WriteFlatPicture(dir, "blue", blue, {224, 168});
+    setup.from = WriteFlatPicture(dir, "red", red, { 224, 168 });
+    setup.to = WriteFlatPicture(dir, "blue", blue, { 224, 168 });
     setup.kind = 15;
     setup.transitionSeconds = 2; // N = 50
     setup.displaySeconds = 1;
     // Frame 24: the line at x = 112 either way; x1 = 56, x3 = 168.
-    for (const auto& [param, left, right] : {std::tuple{0, blue, red}, std::tuple{1, red, blue}}) {
+    for (const auto& [param, left, right] : { std::tuple { 0, blue, red }, std::tuple { 1, red, blue } }) {
         SCOPED_TRACE(param);
         setup.param = param;
         const StepRun run = RenderOneStep(setup);
@@ -158,7 +159,7 @@ TEST(TwistStep, HalfwayTheLineStandsInTheMiddle)
 TEST(TwistStep, ColumnResamplingMatchesOneScaledBitmapPerColumn)
 {
     QTemporaryDir dir;
-    for (const QSize size : {QSize(224, 168), QSize(161, 97)}) {
+    for (const QSize size : { QSize(224, 168), QSize(161, 97) }) {
         const QImage outgoing = Gradient(size, false);
         const QImage incoming = Gradient(size, true);
         StepSetup setup;
@@ -169,7 +170,7 @@ TEST(TwistStep, ColumnResamplingMatchesOneScaledBitmapPerColumn)
         setup.background = 0xFF203040;
         setup.transitionSeconds = 1; // N = 25
         setup.displaySeconds = 1;
-        for (const int param : {0, 1}) {
+        for (const int param : { 0, 1 }) {
             SCOPED_TRACE(::testing::Message() << size.width() << "x" << size.height() << ", param " << param);
             setup.param = param;
             const StepRun run = RenderOneStep(setup);
@@ -177,10 +178,10 @@ TEST(TwistStep, ColumnResamplingMatchesOneScaledBitmapPerColumn)
             ASSERT_EQ(run.frames.size(), 50u);
             // The still incoming picture is the picture itself (same size, no effect).
             ASSERT_LE(Compare(run.frames[25], incoming, 1).largest, 1);
-            for (const int t : {0, 6, 12, 18, 24}) {
+            for (const int t : { 0, 6, 12, 18, 24 }) {
                 SCOPED_TRACE(t);
-                const QImage reference = ReferenceFrame(outgoing, incoming, 25, TwistDirectionFrom(param), t,
-                                                        QColor::fromRgba(setup.background));
+                const QImage reference = ReferenceFrame(
+                    outgoing, incoming, 25, TwistDirectionFrom(param), t, QColor::fromRgba(setup.background));
                 const Difference d = Compare(run.frames[t], reference, 3);
                 // Rounding of span ends may differ for a few pixels; the rest within 3 levels.
                 EXPECT_LE(d.pixelsOver, 20) << "largest difference " << d.largest;

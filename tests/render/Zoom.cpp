@@ -52,8 +52,8 @@ namespace {
 QColor Mix(QColor under, QColor over, double alpha)
 {
     return QColor(static_cast<int>(under.red() * (1 - alpha) + over.red() * alpha + 0.5),
-                  static_cast<int>(under.green() * (1 - alpha) + over.green() * alpha + 0.5),
-                  static_cast<int>(under.blue() * (1 - alpha) + over.blue() * alpha + 0.5));
+        static_cast<int>(under.green() * (1 - alpha) + over.green() * alpha + 0.5),
+        static_cast<int>(under.blue() * (1 - alpha) + over.blue() * alpha + 0.5));
 }
 
 } // namespace
@@ -74,7 +74,7 @@ TEST(ZoomStep, FramesBlendAtTheirAlphaAndEndOpaque)
 
     StepSetup setup;
     setup.from = from.toStdString();
-    setup.to = WriteFlatPicture(dir, "blue", blue, {224, 168});
+    setup.to = WriteFlatPicture(dir, "blue", blue, { 224, 168 });
     setup.kind = 17;
     setup.transitionSeconds = 2; // N = 50
     setup.displaySeconds = 1;
@@ -98,6 +98,7 @@ TEST(ZoomStep, FramesBlendAtTheirAlphaAndEndOpaque)
     ASSERT_EQ(run.result, kRenderOk);
     EXPECT_TRUE(RegionIs(run.frames[0], middle, red, 2, "zoom-out-0"));
     EXPECT_TRUE(RegionIs(run.frames[40], middle, Mix(red, blue, 0.85 * 40 / 50), 3, "zoom-out-40"));
-    EXPECT_TRUE(RegionIs(run.frames[49], QRect(0, 0, 8, 8), Mix(Qt::white, blue, 0.85 * 49 / 50), 4, "zoom-out-49"));
+    EXPECT_TRUE(
+        RegionIs(run.frames[49], QRect(0, 0, 8, 8), Mix(Qt::white, blue, 0.85 * 49 / 50), 4, "zoom-out-49"));
     EXPECT_TRUE(RegionIs(run.frames[50], QRect(0, 0, 224, 168), blue, 2, "zoom-out-display"));
 }

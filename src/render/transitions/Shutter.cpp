@@ -3,11 +3,10 @@
 //   bottom); default 0. Any other direction fades nothing: the outgoing picture stays until the
 //   display frames. width: soft-edge width W, 1..80 pixels (default 40; clamped into that range).
 //   Incoming picture live.
-#include "render/transitions/ShutterGeometry.h"
-
 #include "render/RenderSteps.h"
 #include "render/Renderers.h"
 #include "render/transitions/FadeStep.h"
+#include "render/transitions/ShutterGeometry.h"
 #include "render/transitions/SweepEntries.h"
 #include "render/transitions/TransitionSchedule.h"
 
@@ -23,8 +22,8 @@ constexpr int kLargestWidth = 80;
 
 bool IsShutterDirection(int direction)
 {
-    return direction == static_cast<int>(ShutterDirection::Vertical) ||
-           direction == static_cast<int>(ShutterDirection::Horizontal);
+    return direction == static_cast<int>(ShutterDirection::Vertical)
+        || direction == static_cast<int>(ShutterDirection::Horizontal);
 }
 
 // The fade map of the whole transition: N x k sub-steps along the moving axis.
@@ -41,8 +40,10 @@ SweepEntries EntriesAlongAxis(QSize size, int frames, ShutterDirection direction
             entries.CoverAll(subStep);
             break;
         }
-        entries.CoverFromStart(static_cast<float>(vertical ? region.bandA.right() : region.bandA.bottom()), subStep);
-        entries.CoverFromEnd(static_cast<float>(vertical ? region.bandB.left() : region.bandB.top()), subStep);
+        entries.CoverFromStart(
+            static_cast<float>(vertical ? region.bandA.right() : region.bandA.bottom()), subStep);
+        entries.CoverFromEnd(
+            static_cast<float>(vertical ? region.bandB.left() : region.bandB.top()), subStep);
     }
     return entries;
 }
@@ -70,7 +71,9 @@ ShutterPlan PlanShutter(QSize size, int frames, int direction, int width)
 }
 
 ShutterBands::ShutterBands(QSize size, ShutterDirection direction, const ShutterPlan& plan)
-    : size_(size), direction_(direction), step_(plan.step)
+    : size_(size)
+    , direction_(direction)
+    , step_(plan.step)
 {
 }
 
@@ -96,8 +99,9 @@ ShutterRegion ShutterBands::Next()
 void FillShutterFade(FadeByEntry& fade, int frames, ShutterDirection direction, const ShutterPlan& plan)
 {
     EntriesAlongAxis(fade.size(), frames, direction, plan)
-        .FillFade(fade, direction == ShutterDirection::Vertical ? SweepEntries::Along::Columns
-                                                                : SweepEntries::Along::Rows);
+        .FillFade(fade,
+            direction == ShutterDirection::Vertical ? SweepEntries::Along::Columns
+                                                    : SweepEntries::Along::Rows);
     fade.Prepare();
 }
 
@@ -106,8 +110,9 @@ std::vector<int> ShutterEntries(QSize size, int frames, int direction, int width
     if (!IsShutterDirection(direction) || frames < 1)
         return {};
     const ShutterPlan plan = PlanShutter(size, frames, direction, width);
-    const SweepEntries entries = EntriesAlongAxis(size, frames, static_cast<ShutterDirection>(direction), plan);
-    return {entries.entries().begin(), entries.entries().end()};
+    const SweepEntries entries
+        = EntriesAlongAxis(size, frames, static_cast<ShutterDirection>(direction), plan);
+    return { entries.entries().begin(), entries.entries().end() };
 }
 
 RenderResult RenderShutter(RenderContext& c)
@@ -137,7 +142,7 @@ RenderResult RenderShutter(RenderContext& c)
         }
         const std::int64_t done = static_cast<std::int64_t>(t + 1) * subSteps;
         fade->Draw(painter, c.pictureState.effectCanvas, outgoing,
-                   static_cast<int>(std::min<std::int64_t>(done, INT32_MAX - 1)));
+            static_cast<int>(std::min<std::int64_t>(done, INT32_MAX - 1)));
     };
     return RunTransitionSchedule(c, IncomingPicture::Live, frames);
 }

@@ -15,11 +15,11 @@ enum class ShutterDirection { Vertical = 0, Horizontal = 1 };
 int ShutterWidthFrom(int width);
 
 struct ShutterPlan {
-    float growth = 0.0f;  // K: a band grows to K times the frame size
+    float growth = 0.0f; // K: a band grows to K times the frame size
     float perFrame = 0.0f; // e
-    int subSteps = 1;     // k per frame
-    float step = 0.0f;    // e / k
-    float factor = 1.0f;  // f = 0.2^(step / W)
+    int subSteps = 1; // k per frame
+    float step = 0.0f; // e / k
+    float factor = 1.0f; // f = 0.2^(step / W)
 };
 
 // The plan for a frame of `size`, N = `frames` >= 1, `direction` and soft-edge width W (1..80).

@@ -1,10 +1,9 @@
 // Spin: the outgoing picture turns into the centre, the incoming one turns out of it and ends upright.
 //   param 0 Clockwise, 1 Anticlockwise; default 0. Any other value turns by 0 degrees (the pictures
 //   only shrink and grow). Incoming picture live.
-#include "render/transitions/SpinGeometry.h"
-
 #include "render/RenderSteps.h"
 #include "render/Renderers.h"
+#include "render/transitions/SpinGeometry.h"
 #include "render/transitions/TransitionSchedule.h"
 
 #include <QTransform>
@@ -26,8 +25,13 @@ float SpinAngleStep(int param)
 }
 
 SpinMotion::SpinMotion(int width, int height, int frames, int param)
-    : width_(width), height_(height), firstHalf_(frames / 2), secondHalf_(frames - frames / 2),
-      step_(SpinAngleStep(param)), w_(static_cast<float>(width)), h_(static_cast<float>(height))
+    : width_(width)
+    , height_(height)
+    , firstHalf_(frames / 2)
+    , secondHalf_(frames - frames / 2)
+    , step_(SpinAngleStep(param))
+    , w_(static_cast<float>(width))
+    , h_(static_cast<float>(height))
 {
     if (firstHalf_ > 0) {
         dx_ = 0.5f * static_cast<float>(width) / static_cast<float>(firstHalf_);

@@ -11,8 +11,8 @@ enum class SpinDirection { Clockwise = 0, Anticlockwise = 1 };
 float SpinAngleStep(int param);
 
 struct SpinFrame {
-    float angle = 0.0f;  // degrees, clockwise on screen, about (w div 2, h div 2)
-    QRectF rect;         // where the picture is drawn before the rotation
+    float angle = 0.0f; // degrees, clockwise on screen, about (w div 2, h div 2)
+    QRectF rect; // where the picture is drawn before the rotation
     bool incoming = false; // second half: the incoming picture grows out of the centre
 };
 

@@ -2,12 +2,11 @@
 //   direction 0 Left to right, 1 Right to left, 2 Bottom to up, 3 Up to bottom (default 0; other
 //   values are clamped to 0..3); width: soft-edge width W, 1..80 pixels (default 40; clamped into
 //   that range). Incoming picture live.
-#include "render/transitions/SweepGeometry.h"
-
 #include "render/RenderSteps.h"
 #include "render/Renderers.h"
 #include "render/transitions/FadeStep.h"
 #include "render/transitions/SweepEntries.h"
+#include "render/transitions/SweepGeometry.h"
 #include "render/transitions/TransitionSchedule.h"
 
 #include <algorithm>
@@ -69,7 +68,8 @@ SweepPlan PlanSweep(QSize size, int frames, SweepDirection direction, int width)
     const float w = static_cast<float>(SweepWidthFrom(width));
     const float n = static_cast<float>(std::max(frames, 1));
     const float length = static_cast<float>(AlongColumns(direction) ? size.width() : size.height());
-    const bool backwards = direction == SweepDirection::RightToLeft || direction == SweepDirection::BottomToUp;
+    const bool backwards
+        = direction == SweepDirection::RightToLeft || direction == SweepDirection::BottomToUp;
     plan.travel = backwards ? -(w + length) / n : (w + length) / n;
     const float distance = std::abs(plan.travel);
     plan.subSteps = distance > 1.0f ? static_cast<int>(distance + 1.0f) : 1;
@@ -79,8 +79,12 @@ SweepPlan PlanSweep(QSize size, int frames, SweepDirection direction, int width)
 }
 
 SweepRect::SweepRect(QSize size, SweepDirection direction, const SweepPlan& plan)
-    : direction_(direction), step_(plan.step), x_(0.0f), y_(0.0f), w_(static_cast<float>(size.width())),
-      h_(static_cast<float>(size.height()))
+    : direction_(direction)
+    , step_(plan.step)
+    , x_(0.0f)
+    , y_(0.0f)
+    , w_(static_cast<float>(size.width()))
+    , h_(static_cast<float>(size.height()))
 {
     switch (direction) {
     case SweepDirection::LeftToRight:
@@ -134,7 +138,7 @@ std::vector<int> SweepEntryList(QSize size, int frames, int direction, int width
         return {};
     const SweepDirection d = SweepDirectionFrom(direction);
     const SweepEntries entries = EntriesAlongAxis(size, frames, d, PlanSweep(size, frames, d, width));
-    return {entries.entries().begin(), entries.entries().end()};
+    return { entries.entries().begin(), entries.entries().end() };
 }
 
 RenderResult RenderSweep(RenderContext& c)
@@ -157,7 +161,7 @@ RenderResult RenderSweep(RenderContext& c)
     frames.draw = [&](int t) {
         const std::int64_t done = static_cast<std::int64_t>(t + 1) * subSteps;
         fade->Draw(*c.frameGraphics, c.pictureState.effectCanvas, outgoing,
-                   static_cast<int>(std::min<std::int64_t>(done, INT32_MAX - 1)));
+            static_cast<int>(std::min<std::int64_t>(done, INT32_MAX - 1)));
     };
     return RunTransitionSchedule(c, IncomingPicture::Live, frames);
 }

@@ -20,7 +20,12 @@ int CentresBelow(float edge, int size)
 
 } // namespace
 
-SweepEntries::SweepEntries(int size) : size_(std::max(size, 0)), high_(size_), entries_(size_, kNever) {}
+SweepEntries::SweepEntries(int size)
+    : size_(std::max(size, 0))
+    , high_(size_)
+    , entries_(size_, kNever)
+{
+}
 
 void SweepEntries::Mark(int first, int last, std::int32_t subStep)
 {

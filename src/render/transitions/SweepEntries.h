@@ -36,8 +36,8 @@ private:
     void Mark(int first, int last, std::int32_t subStep);
 
     int size_;
-    int low_ = 0;  // [0, low_) entered from the start
-    int high_;     // [high_, size_) entered from the end
+    int low_ = 0; // [0, low_) entered from the start
+    int high_; // [high_, size_) entered from the end
     int covered_ = 0;
     std::vector<std::int32_t> entries_;
 };

@@ -18,8 +18,8 @@ int SweepWidthFrom(int width);
 
 struct SweepPlan {
     float travel = 0.0f; // G: signed travel of the moving edge per frame
-    int subSteps = 1;    // k per frame
-    float step = 0.0f;   // G / k
+    int subSteps = 1; // k per frame
+    float step = 0.0f; // G / k
     float factor = 1.0f; // f = 0.2^(|step| / W)
 };
 

@@ -2,12 +2,11 @@
 // middle row, as if the picture were a ribbon turned about the line.
 //   param 0 Left to right, 1 Right to left; default 0; other values are clamped to 0..1.
 //   Incoming picture still. Any frame width works (columns are resampled straight from the images).
-#include "render/transitions/TwistGeometry.h"
-
 #include "render/RenderSteps.h"
 #include "render/Renderers.h"
 #include "render/transitions/LineResample.h"
 #include "render/transitions/TransitionSchedule.h"
+#include "render/transitions/TwistGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +28,7 @@ float TwistScale(int width, int height)
 TwistColumn SqueezedColumn(int height, float scale, float distance)
 {
     const float half = scale * std::pow(std::abs(distance), kTwistExponent);
-    return {static_cast<float>(height / 2) - half, 2.0f * half};
+    return { static_cast<float>(height / 2) - half, 2.0f * half };
 }
 
 int TwistBoundary(float value, int width)
@@ -42,7 +41,9 @@ int TwistBoundary(float value, int width)
     return static_cast<int>(std::clamp(boundary, 0.0, static_cast<double>(width)));
 }
 
-TwistMotion::TwistMotion(int width, int frames, TwistDirection direction) : width_(width), direction_(direction)
+TwistMotion::TwistMotion(int width, int frames, TwistDirection direction)
+    : width_(width)
+    , direction_(direction)
 {
     const float w = static_cast<float>(width);
     const float n = static_cast<float>(std::max(frames, 1));
@@ -111,7 +112,7 @@ RenderResult RenderTwist(RenderContext& c)
         for (int j = frame.x1; j < frame.x3; ++j) {
             const float distance = frame.line - static_cast<float>(j);
             const TwistColumn column = SqueezedColumn(h, scale, distance);
-            (j < frame.x2 ? leftSpans : rightSpans).push_back({j, j, column.top, column.length});
+            (j < frame.x2 ? leftSpans : rightSpans).push_back({ j, j, column.top, column.length });
         }
         ResampleLines(picture(frame.left), work, LineAxis::Columns, leftSpans);
         ResampleLines(picture(frame.right), work, LineAxis::Columns, rightSpans);

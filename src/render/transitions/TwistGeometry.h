@@ -19,7 +19,7 @@ struct TwistFrame {
     int x1 = 0;
     int x2 = 0;
     int x3 = 0;
-    TwistSource left = TwistSource::Incoming;  // columns below x2
+    TwistSource left = TwistSource::Incoming; // columns below x2
     TwistSource right = TwistSource::Outgoing; // columns from x2
 };
 

@@ -2,12 +2,11 @@
 //   direction 0 Left to right, 1 Right to left, 2 Bottom to up, 3 Up to bottom (default 0; other
 //   values are clamped to 0..3); push 1 the outgoing picture moves with it, 0 it stays (default 1).
 //   Incoming picture live.
-#include "render/transitions/WipeGeometry.h"
-
 #include "model/TransitionSettings.h"
 #include "render/RenderSteps.h"
 #include "render/Renderers.h"
 #include "render/transitions/TransitionSchedule.h"
+#include "render/transitions/WipeGeometry.h"
 
 #include <algorithm>
 #include <optional>
@@ -19,7 +18,8 @@ WipeDirection WipeDirectionFrom(int direction)
     return static_cast<WipeDirection>(std::clamp(direction, 0, 3));
 }
 
-WipeMotion::WipeMotion(int width, int height, int frames, WipeDirection direction, bool push) : push_(push)
+WipeMotion::WipeMotion(int width, int height, int frames, WipeDirection direction, bool push)
+    : push_(push)
 {
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
@@ -52,7 +52,7 @@ WipeFrame WipeMotion::Next()
         outX_ += moveX_;
         outY_ += moveY_;
     }
-    return {QPointF(outX_, outY_), QPointF(inX_, inY_)};
+    return { QPointF(outX_, outY_), QPointF(inX_, inY_) };
 }
 
 RenderResult RenderWipe(RenderContext& c)

@@ -2,11 +2,10 @@
 //   param 0 Zoom in (the outgoing picture grows and fades out), 1 Zoom out (the incoming picture
 //   shrinks into the frame and fades in); default 0; other values are clamped to 0..1.
 //   Incoming picture live.
-#include "render/transitions/ZoomGeometry.h"
-
 #include "render/RenderSteps.h"
 #include "render/Renderers.h"
 #include "render/transitions/TransitionSchedule.h"
+#include "render/transitions/ZoomGeometry.h"
 
 #include <algorithm>
 #include <optional>
@@ -24,7 +23,8 @@ ZoomDirection ZoomDirectionFrom(int param)
 }
 
 ZoomMotion::ZoomMotion(int width, int height, int frames, ZoomDirection direction)
-    : direction_(direction), frames_(std::max(frames, 1))
+    : direction_(direction)
+    , frames_(std::max(frames, 1))
 {
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
@@ -60,7 +60,8 @@ ZoomFrame ZoomMotion::Next()
     ++frame_;
     ZoomFrame frame;
     frame.rect = QRectF(x_, y_, w_, h_);
-    frame.alpha = direction_ == ZoomDirection::ZoomIn ? kMostAlpha * (1.0f - progress) : kMostAlpha * progress;
+    frame.alpha
+        = direction_ == ZoomDirection::ZoomIn ? kMostAlpha * (1.0f - progress) : kMostAlpha * progress;
     return frame;
 }
 

@@ -11,7 +11,7 @@ enum class ZoomDirection { ZoomIn = 0, ZoomOut = 1 };
 ZoomDirection ZoomDirectionFrom(int param);
 
 struct ZoomFrame {
-    QRectF rect;        // where the zooming picture is drawn, scaled
+    QRectF rect; // where the zooming picture is drawn, scaled
     float alpha = 0.0f; // its opacity, at most 0.85
 };
 
