@@ -165,7 +165,8 @@ QRect Middle(QSize size)
     bool sizesRight = true;
     context.encodeFrame = [&](const QImage& frame) {
         ++frames;
-        sizesRight = sizesRight && frame.size() == size;
+        // An empty frame (no width or no height) is a null image.
+        sizesRight = sizesRight && (size.isEmpty() ? frame.isNull() : frame.size() == size);
         return 0;
     };
     const RenderResult result = RunRenderSteps(context, FrameRate(kRate), 2);
@@ -175,6 +176,8 @@ QRect Middle(QSize size)
         return ::testing::AssertionFailure() << frames << " frames instead of " << n + 2;
     if (!sizesRight)
         return ::testing::AssertionFailure() << "a frame of another size";
+    if (size.width() < 16 || size.height() < 16)
+        return ::testing::AssertionSuccess(); // too small for a region check
     // The display frame shows the incoming picture: no clip, transform or opacity left behind.
     return RegionIs(context.frameBitmap, Middle(size), kBlue, 2, "all-transitions-last");
 }
@@ -233,6 +236,19 @@ TEST_P(EveryKind, EachParameterValueAtVideoSizes)
 {
     const int kind = GetParam();
     for (const QSize size : { QSize(720, 480), QSize(1280, 720), QSize(1920, 1080) }) {
+        for (const TransitionParams params : EachValue(ValuesOf(kind))) {
+            for (const int n : { 0, 1, 60 }) {
+                SCOPED_TRACE(Describe(params, size, n));
+                EXPECT_TRUE(EncodesWholeStep(kind, params, size, n));
+            }
+        }
+    }
+}
+
+TEST_P(EveryKind, EachParameterValueAtTinyAndEmptyFrames)
+{
+    const int kind = GetParam();
+    for (const QSize size : { QSize(0, 0), QSize(1, 1), QSize(3, 2), QSize(2, 5), QSize(0, 7) }) {
         for (const TransitionParams params : EachValue(ValuesOf(kind))) {
             for (const int n : { 0, 1, 60 }) {
                 SCOPED_TRACE(Describe(params, size, n));
