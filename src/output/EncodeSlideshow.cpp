@@ -1,0 +1,169 @@
+// Encodes one slideshow into one video file.
+#include "output/EncodeSlideshow.h"
+
+#include "modules/encoder/FenwixEncoder.h"
+#include "output/FrameRateText.h"
+#include "output/I420Conversion.h"
+#include "output/ResolutionTable.h"
+#include "output/RunLog.h"
+#include "platform/BaseFolder.h"
+#include "platform/SharedModule.h"
+#include "render/RenderSteps.h"
+#include "render/SlideshowSource.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace slidecaster {
+namespace {
+
+// The encoder's entry points, resolved together right after loading.
+constexpr const char* kEncoderModuleFile = "libFenwixEncoder.so";
+
+struct EncoderEntries {
+    FenwixInitEncoderFunction init = nullptr;
+    FenwixEncOneFrameFunction encodeFrame = nullptr;
+    FenwixCloseEncoderFunction close = nullptr;
+    FenwixLastErrorFunction lastError = nullptr; // optional
+
+    std::string LastError() const { return lastError && lastError() ? lastError() : ""; }
+};
+
+bool Resolve(const SharedModule& module, EncoderEntries& entries)
+{
+    std::string error;
+    entries.init = reinterpret_cast<FenwixInitEncoderFunction>(module.Symbol("initEncoder", &error));
+    if (entries.init)
+        entries.encodeFrame = reinterpret_cast<FenwixEncOneFrameFunction>(module.Symbol("EncOneFrame", &error));
+    if (entries.encodeFrame)
+        entries.close = reinterpret_cast<FenwixCloseEncoderFunction>(module.Symbol("closeEncoder", &error));
+    entries.lastError = reinterpret_cast<FenwixLastErrorFunction>(module.Symbol("encoderLastError"));
+    if (!entries.close) {
+        WriteLog("Missing encoder entry point: " + error);
+        return false;
+    }
+    return true;
+}
+
+// The texts "initEncoder" takes, from the profile's current values with the codec names mapped to
+// the encoder's.
+struct EncoderArguments {
+    std::string audioCodec, audioBitRate, audioSampleRate, audioChannels, videoCodec, videoBitRate;
+};
+
+EncoderArguments ArgumentsOf(const OutputProfile& profile)
+{
+    EncoderArguments a;
+    a.audioCodec = profile.audioCodec.current.value;
+    a.audioBitRate = profile.audioBitrate.current.value + "kb";
+    a.audioSampleRate = profile.audioSampleRate.current.value;
+    const std::string& channels = profile.audioChannel.current.value;
+    a.audioChannels = channels.empty() ? std::string() : std::string(1, channels.front());
+    a.videoCodec = profile.videoCodec.current.value;
+    a.videoBitRate = profile.videoBitrate.current.value + "kb";
+    if (a.audioCodec == "aac") {
+        a.audioCodec = "libfaac";
+    } else if (a.audioCodec == "mp3") {
+        a.audioCodec = "libmp3lame";
+    } else if (a.audioCodec == "amr_nb") {
+        a.audioCodec = "libamr_nb";
+        a.audioChannels = std::string(1, '1');
+        a.audioSampleRate = "8000";
+        a.audioBitRate = "12.2k";
+    }
+    if (a.videoCodec == "xvid")
+        a.videoCodec = "libxvid";
+    else if (a.videoCodec == "h263")
+        a.videoCodec = "h263p";
+    return a;
+}
+
+} // namespace
+
+std::int64_t EncodedFrameCount(const Slideshow& slideshow, const OutputProfile& profile)
+{
+    const auto rate = ParseFrameRate(profile.videoFrameRate.current.value);
+    if (!rate)
+        return 0;
+    return TotalRunFrames(SlideshowSource(slideshow, 0xFF000000), *rate);
+}
+
+RenderResult EncodeSlideshow(const EncodeRequest& request, const OutputProfile* profile)
+{
+    if (!request.slideshow)
+        return kRenderDidNotStart;
+    WriteLog("begin Load FenwixEncoder");
+    std::string error;
+    const SharedModule module = SharedModule::Open(BaseFolder() / kEncoderModuleFile, &error);
+    if (!module) {
+        WriteLog("Cannot load the encoder module: " + error);
+        return kRenderDidNotStart;
+    }
+    EncoderEntries encoder;
+    if (!Resolve(module, encoder))
+        return kRenderDidNotStart;
+    WriteLog("End Load FenwixEncoder");
+
+    if (!profile) {
+        WriteLog("No current output profile");
+        return kRenderDidNotStart;
+    }
+    const FrameSizeEntry* size = FindFrameSize(profile->videoSize.current.value);
+    const auto rate = ParseFrameRate(profile->videoFrameRate.current.value);
+    if (!size || !rate) {
+        WriteLog("Unknown frame size or frame rate: " + profile->videoSize.current.value + " " +
+                 profile->videoFrameRate.current.value);
+        return kRenderDidNotStart;
+    }
+
+    const Slideshow& slideshow = *request.slideshow;
+    const EncoderArguments args = ArgumentsOf(*profile);
+    const std::string rawVideo = (BaseFolder() / "menu_pic" / "in.yuv").string();
+    char line[4096];
+    std::snprintf(line, sizeof line,
+                  "Begin init encoder rectScreen:%d,%d. m2vFile:%s, strAudioPath:%s, strACodec:%s, strARate:%s, "
+                  "strASample:%s, strAChannel:%s, strVCodec:%s, strVRate:%s",
+                  size->width, size->height, slideshow.outputFile.c_str(), slideshow.joinedAudioFile.c_str(),
+                  args.audioCodec.c_str(), args.audioBitRate.c_str(), args.audioSampleRate.c_str(),
+                  args.audioChannels.c_str(), args.videoCodec.c_str(), args.videoBitRate.c_str());
+    WriteLog(line);
+    const int opened = encoder.init(size->width, size->height, slideshow.outputFile.c_str(), rawVideo.c_str(),
+                                    slideshow.joinedAudioFile.c_str(), args.audioCodec.c_str(),
+                                    args.audioBitRate.c_str(), args.audioSampleRate.c_str(),
+                                    args.audioChannels.c_str(), args.videoCodec.c_str(), args.videoBitRate.c_str(),
+                                    std::string(size->name).c_str(), profile->videoFrameRate.current.value.c_str());
+    WriteLog("End init encoder");
+    if (opened != 0) {
+        WriteLog("The encoder refused its settings: " + std::to_string(opened) + " " + encoder.LastError());
+        encoder.close();
+        return kRenderDidNotStart;
+    }
+
+    // Everything the worker reads is copied before the first frame.
+    const SlideshowSource source(slideshow, request.background);
+    std::vector<std::uint8_t> i420(I420FrameSize(size->width, size->height));
+    const YuvMatrix matrix = MatrixForFrameHeight(size->height);
+    RenderResult result = kRenderOk;
+    {
+        RenderContext context(RenderMode::Encode, size->width, size->height, source);
+        context.encodeFrame = [&](const QImage& frame) {
+            ConvertToI420(frame, i420, matrix);
+            return encoder.encodeFrame(i420.data());
+        };
+        const std::int64_t total = TotalRunFrames(source, *rate);
+        context.progressStep = total > 0 ? 65535.0 / static_cast<double>(total) : 0.0;
+        if (request.progress)
+            context.progressCallback = [&](int progress) { request.progress(progress, request.user); };
+        context.stopEvent = request.stopEvent;
+        result = RunRenderSteps(context, *rate, source.PictureCount());
+    }
+    const int closed = encoder.close();
+    if (closed != 0) {
+        WriteLog("The encoder could not finish the file: " + std::to_string(closed) + " " + encoder.LastError());
+        if (result == kRenderOk)
+            result = closed;
+    }
+    return result;
+}
+
+} // namespace slidecaster

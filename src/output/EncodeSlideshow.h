@@ -1,0 +1,33 @@
+// Encodes one slideshow into one video file: binds the encoder module, renders every frame and
+// hands each one, converted to I420, to the module.
+#pragma once
+
+#include "model/Slideshow.h"
+#include "output/OutputProfile.h"
+#include "platform/Event.h"
+#include "render/RenderTypes.h"
+
+#include <QRgb>
+#include <functional>
+
+namespace slidecaster {
+
+struct EncodeRequest {
+    int tvStandard = 0;
+    const Slideshow* slideshow = nullptr;        // read before the run starts
+    std::function<void(int progress, void* user)> progress; // 0..65535 over the slideshow
+    Event* stopEvent = nullptr;                  // set by the user; polled after every frame
+    QRgb background = 0xFF000000;
+    void* user = nullptr;
+};
+
+// 0 when every frame was encoded and the file was finished; 1 when the module, one of its entry
+// points, the profile or its frame size is missing, or the encoder refused its settings; 2 when the
+// stop event ended the run; otherwise the module's error code. The module is closed on every path
+// after it was opened; a failure to finish the file is reported, never taken for success.
+RenderResult EncodeSlideshow(const EncodeRequest& request, const OutputProfile* profile);
+
+// The frames EncodeSlideshow emits for `slideshow` under `profile` (0 when it cannot run).
+std::int64_t EncodedFrameCount(const Slideshow& slideshow, const OutputProfile& profile);
+
+} // namespace slidecaster
