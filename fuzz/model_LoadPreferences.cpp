@@ -14,7 +14,8 @@ using namespace slidecaster;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("fuzz-load-preferences-" + std::to_string(::getpid()));
+        auto path = std::filesystem::temp_directory_path()
+            / ("fuzz-load-preferences-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
         return path;
     }();
@@ -28,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     project.paths.preferenceFile = file.string();
     (void)LoadPreferences(project);
     const EffectInfo& effect = project.defaults.effect;
-    if (!effect.transition || effect.singleSeconds < 1 || effect.singleSeconds > 60 || effect.transitionSeconds < 0 ||
-        effect.transitionSeconds > 10)
+    if (!effect.transition || effect.singleSeconds < 1 || effect.singleSeconds > 60
+        || effect.transitionSeconds < 0 || effect.transitionSeconds > 10)
         std::abort();
     for (int i = 0; i < EffectSet::kTemplateCount; ++i)
         if (!project.effectSet.Template(i))

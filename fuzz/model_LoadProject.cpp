@@ -17,7 +17,8 @@ namespace {
 const std::filesystem::path& Scratch()
 {
     static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("fuzz-load-project-" + std::to_string(::getpid()));
+        auto path
+            = std::filesystem::temp_directory_path() / ("fuzz-load-project-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path / "Project_1" / "temp");
         return path;
     }();

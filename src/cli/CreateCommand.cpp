@@ -28,16 +28,18 @@ int Fail(SlideshowProject& project, const std::string& reason)
 
 int RunCreateCommand(int argc, char** argv)
 {
-    Arguments args(argc, argv, 2, {"music", "seconds", "transition-seconds", "effect", "transition", "tv", "seed"},
-                   {"loop-music", "no-loop-music"});
+    Arguments args(argc, argv, 2,
+        { "music", "seconds", "transition-seconds", "effect", "transition", "tv", "seed" },
+        { "loop-music", "no-loop-music" });
     const int seconds = args.Int("seconds", -1, kMinDisplaySeconds, kMaxDisplaySeconds);
-    const int transitionSeconds = args.Int("transition-seconds", -1, kMinTransitionSeconds, kMaxTransitionSeconds);
+    const int transitionSeconds
+        = args.Int("transition-seconds", -1, kMinTransitionSeconds, kMaxTransitionSeconds);
     const int effect = args.Int("effect", -1, 0, kImageEffectKindCount - 1);
     const int transition = args.Int("transition", -1, 0, kTransitionKindCount - 1);
     const long long seed = args.Int("seed", -1, 0, INT32_MAX);
     const auto tv = args.Value("tv");
-    if (!args.ok() || args.positional().size() < 2 || (tv && *tv != "ntsc" && *tv != "pal") ||
-        (args.Has("loop-music") && args.Has("no-loop-music"))) {
+    if (!args.ok() || args.positional().size() < 2 || (tv && *tv != "ntsc" && *tv != "pal")
+        || (args.Has("loop-music") && args.Has("no-loop-music"))) {
         if (!args.ok())
             std::fprintf(stderr, "slidecaster-cli: %s\n", args.error().c_str());
         return PrintUsage();
@@ -90,8 +92,8 @@ int RunCreateCommand(int argc, char** argv)
     const bool defaultMusic = music.empty();
     for (const std::string& path : paths) {
         if (fs::is_directory(path, error)) {
-            const std::vector<ImportResult> results =
-                ImportPictureFolders(project, {fs::absolute(path).lexically_normal().string()}, defaultMusic);
+            const std::vector<ImportResult> results = ImportPictureFolders(
+                project, { fs::absolute(path).lexically_normal().string() }, defaultMusic);
             if (!results.empty() && results.front().status == ImportStatus::Empty)
                 std::fprintf(stderr, "slidecaster-cli: no pictures in %s\n", path.c_str());
             if (!results.empty() && results.front().status == ImportStatus::TooMany)
@@ -112,7 +114,8 @@ int RunCreateCommand(int argc, char** argv)
         if (effect >= 0 && effect != static_cast<int>(ImageEffectKind::Random))
             for (auto& picture : show->pictures) {
                 picture->settings.effect.effectId = effect;
-                picture->settings.effect.initType = effect >= 4 && effect != static_cast<int>(ImageEffectKind::None) ? effect : 0;
+                picture->settings.effect.initType
+                    = effect >= 4 && effect != static_cast<int>(ImageEffectKind::None) ? effect : 0;
             }
     }
     project.CheckOutputSize();
@@ -122,8 +125,8 @@ int RunCreateCommand(int argc, char** argv)
     project.services.Log("Save project to " + projectFile);
     (void)SavePreferences(project);
     for (const auto& show : project.slideshows)
-        std::fprintf(stderr, "%s: %zu pictures, %zu tracks, %d s\n", show->name.c_str(), show->pictures.size(),
-                     show->tracks.size(), show->DurationSeconds());
+        std::fprintf(stderr, "%s: %zu pictures, %zu tracks, %d s\n", show->name.c_str(),
+            show->pictures.size(), show->tracks.size(), show->DurationSeconds());
     return 0;
 }
 

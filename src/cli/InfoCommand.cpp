@@ -26,13 +26,14 @@ std::string Number(double value)
 std::string Json(const SlideshowProject& project, const std::string& file)
 {
     std::string out = "{\"project\": " + JsonString(file);
-    out += ", \"tv_standard\": " + std::string(project.defaults.Standard() == TvStandard::Pal ? "\"pal\"" : "\"ntsc\"");
+    out += ", \"tv_standard\": "
+        + std::string(project.defaults.Standard() == TvStandard::Pal ? "\"pal\"" : "\"ntsc\"");
     if (project.profile)
-        out += ", \"profile\": {\"desc_s\": " + JsonString(project.profile->description) +
-               ", \"ext\": " + JsonString(project.profile->extension) +
-               ", \"frame_rate\": " + JsonString(project.profile->frameRate) +
-               ", \"video_bitrate\": " + std::to_string(project.profile->videoBitrateKbps) +
-               ", \"audio_bitrate\": " + std::to_string(project.profile->audioBitrateKbps) + "}";
+        out += ", \"profile\": {\"desc_s\": " + JsonString(project.profile->description)
+            + ", \"ext\": " + JsonString(project.profile->extension)
+            + ", \"frame_rate\": " + JsonString(project.profile->frameRate)
+            + ", \"video_bitrate\": " + std::to_string(project.profile->videoBitrateKbps)
+            + ", \"audio_bitrate\": " + std::to_string(project.profile->audioBitrateKbps) + "}";
     else
         out += ", \"profile\": null";
     out += ", \"total_frames\": " + std::to_string(project.totalFrames);
@@ -73,24 +74,27 @@ std::string Json(const SlideshowProject& project, const std::string& file)
 std::string Text(const SlideshowProject& project, const std::string& file)
 {
     std::string out = "project " + file + "\n";
-    out += "profile " + (project.profile ? project.profile->description + " (" + project.profile->extension + ", " +
-                                               project.profile->frameRate + " fps)"
-                                         : std::string("none")) + "\n";
-    out += std::to_string(project.slideshows.size()) + " slideshows, " + std::to_string(project.TotalPictureCount()) +
-           " pictures, " + std::to_string(project.totalFrames) + " frames, " +
-           std::to_string(project.DurationSeconds()) + " s, about " + Number(project.estimatedSizeMB) + " MB\n";
+    out += "profile "
+        + (project.profile ? project.profile->description + " (" + project.profile->extension + ", "
+                    + project.profile->frameRate + " fps)"
+                           : std::string("none"))
+        + "\n";
+    out += std::to_string(project.slideshows.size()) + " slideshows, "
+        + std::to_string(project.TotalPictureCount()) + " pictures, " + std::to_string(project.totalFrames)
+        + " frames, " + std::to_string(project.DurationSeconds()) + " s, about "
+        + Number(project.estimatedSizeMB) + " MB\n";
     for (const auto& show : project.slideshows) {
-        out += "\n" + show->name + ": " + std::to_string(show->pictures.size()) + " pictures, " +
-               std::to_string(show->frameCount) + " frames, " + std::to_string(show->DurationSeconds()) + " s -> " +
-               show->outputFile + "\n";
+        out += "\n" + show->name + ": " + std::to_string(show->pictures.size()) + " pictures, "
+            + std::to_string(show->frameCount) + " frames, " + std::to_string(show->DurationSeconds())
+            + " s -> " + show->outputFile + "\n";
         for (const auto& track : show->tracks)
             out += "  music " + track->startText + " " + track->durationText + " " + track->sourceFile + "\n";
         for (const auto& picture : show->pictures) {
             const EffectInfo& effect = picture->settings.effect;
             const int kind = effect.transition ? effect.transition->kind : 0;
-            out += "  " + picture->startText + " " + std::to_string(effect.singleSeconds) + " s + " +
-                   std::to_string(effect.transitionSeconds) + " s " + std::string(TransitionListName(kind)) + ", " +
-                   std::string(ImageEffectName(effect.effectId)) + "  " + picture->sourceFile + "\n";
+            out += "  " + picture->startText + " " + std::to_string(effect.singleSeconds) + " s + "
+                + std::to_string(effect.transitionSeconds) + " s " + std::string(TransitionListName(kind))
+                + ", " + std::string(ImageEffectName(effect.effectId)) + "  " + picture->sourceFile + "\n";
         }
     }
     return out;
@@ -100,7 +104,7 @@ std::string Text(const SlideshowProject& project, const std::string& file)
 
 int RunInfoCommand(int argc, char** argv)
 {
-    Arguments args(argc, argv, 2, {}, {"json"});
+    Arguments args(argc, argv, 2, {}, { "json" });
     if (!args.ok() || args.positional().size() != 1) {
         if (!args.ok())
             std::fprintf(stderr, "slidecaster-cli: %s\n", args.error().c_str());

@@ -32,8 +32,8 @@ int MeasureAudioLength(const std::string& file)
             WriteLog("Cannot load " XTOMP2_MODULE_FILE ": " + error);
         return loaded;
     }();
-    static GetFileTimeLengthFunction* const length =
-        module ? module.Entry<GetFileTimeLengthFunction>(XTOMP2_LENGTH_ENTRY) : nullptr;
+    static GetFileTimeLengthFunction* const length
+        = module ? module.Entry<GetFileTimeLengthFunction>(XTOMP2_LENGTH_ENTRY) : nullptr;
     return length ? length(file.c_str()) : 0;
 }
 
@@ -44,7 +44,8 @@ void StderrNotifier::Notify(NoticeKind, std::string_view text)
     std::fprintf(stderr, "slidecaster-cli: %.*s\n", static_cast<int>(text.size()), text.data());
 }
 
-ProjectWiring::ProjectWiring() : profiles_(std::make_unique<ProfileGroupSet>())
+ProjectWiring::ProjectWiring()
+    : profiles_(std::make_unique<ProfileGroupSet>())
 {
     if (!profiles_->LoadProfileGroups(BaseFolder()) && !profiles_->CurrentProfile())
         profiles_.reset();
@@ -54,8 +55,8 @@ ProjectWiring::~ProjectWiring() = default;
 
 OutputProfileNumbers ProfileNumbers(const OutputProfile& profile)
 {
-    return {profile.shortDescription, profile.ext, profile.videoFrameRate.current.value,
-            Kbps(profile.videoBitrate.current.value), Kbps(profile.audioBitrate.current.value)};
+    return { profile.shortDescription, profile.ext, profile.videoFrameRate.current.value,
+        Kbps(profile.videoBitrate.current.value), Kbps(profile.audioBitrate.current.value) };
 }
 
 void ProjectWiring::Attach(SlideshowProject& project)

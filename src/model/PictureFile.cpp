@@ -83,10 +83,11 @@ QImage DrawFittedPicture(const std::string& file, int width, int height)
             const QSize upright = turned ? stored.transposed() : stored;
             original = upright;
             const float fit = std::min(static_cast<float>(width) / static_cast<float>(upright.width()),
-                                       static_cast<float>(height) / static_cast<float>(upright.height()));
+                static_cast<float>(height) / static_cast<float>(upright.height()));
             if (fit < 0.5f) {
-                const QSize reduced(std::max(1, static_cast<int>(static_cast<float>(stored.width()) * fit * 2)),
-                                    std::max(1, static_cast<int>(static_cast<float>(stored.height()) * fit * 2)));
+                const QSize reduced(
+                    std::max(1, static_cast<int>(static_cast<float>(stored.width()) * fit * 2)),
+                    std::max(1, static_cast<int>(static_cast<float>(stored.height()) * fit * 2)));
                 reader.setScaledSize(reduced);
             }
         }
@@ -100,7 +101,8 @@ QImage DrawFittedPicture(const std::string& file, int width, int height)
         original = picture.size();
     const float pictureWidth = static_cast<float>(original.width());
     const float pictureHeight = static_cast<float>(original.height());
-    const float scale = std::min(static_cast<float>(width) / pictureWidth, static_cast<float>(height) / pictureHeight);
+    const float scale
+        = std::min(static_cast<float>(width) / pictureWidth, static_cast<float>(height) / pictureHeight);
     const int drawnWidth = std::max(1, static_cast<int>(pictureWidth * scale));
     const int drawnHeight = std::max(1, static_cast<int>(pictureHeight * scale));
     const int left = static_cast<int>((static_cast<float>(width) - pictureWidth * scale) / 2);
@@ -110,7 +112,7 @@ QImage DrawFittedPicture(const std::string& file, int width, int height)
     canvas.fill(Qt::white);
     QPainter painter(&canvas);
     painter.drawImage(QRect(left, top, drawnWidth, drawnHeight),
-                      picture.scaled(drawnWidth, drawnHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        picture.scaled(drawnWidth, drawnHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     painter.end();
     return canvas;
 }

@@ -10,8 +10,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-ImportResult FillSlideshow(SlideshowProject& project, int index, const std::vector<std::string>& files,
-                           bool defaultMusic)
+ImportResult FillSlideshow(
+    SlideshowProject& project, int index, const std::vector<std::string>& files, bool defaultMusic)
 {
     Slideshow& show = *project.slideshows[static_cast<std::size_t>(index)];
     if (defaultMusic)
@@ -30,25 +30,25 @@ ImportResult FillSlideshow(SlideshowProject& project, int index, const std::vect
     }
     if (show.pictures.empty()) {
         project.RemoveSlideshow(index);
-        return {tooMany ? ImportStatus::TooMany : ImportStatus::Empty, -1};
+        return { tooMany ? ImportStatus::TooMany : ImportStatus::Empty, -1 };
     }
     project.services.Log("Add Slideshow named " + show.name);
     project.modified = true;
-    return {tooMany ? ImportStatus::TooMany : ImportStatus::Added, index};
+    return { tooMany ? ImportStatus::TooMany : ImportStatus::Added, index };
 }
 
 } // namespace
 
 bool IsAcceptedPictureFile(const std::string& path)
 {
-    static constexpr std::array<std::string_view, 11> kExtensions = {"bmp", "gif", "jpg",  "jpeg", "png", "ico",
-                                                                      "tif", "tiff", "wmf", "emf",  "xif"};
+    static constexpr std::array<std::string_view, 11> kExtensions
+        = { "bmp", "gif", "jpg", "jpeg", "png", "ico", "tif", "tiff", "wmf", "emf", "xif" };
     std::string extension = fs::path(path).extension().string();
     if (extension.size() < 2)
         return false;
     extension.erase(0, 1);
     std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return std::find(kExtensions.begin(), kExtensions.end(), extension) != kExtensions.end();
 }
 
@@ -94,24 +94,24 @@ int AddSlideshowNamedAfter(SlideshowProject& project, const std::string& request
     return -1;
 }
 
-ImportResult AddSlideshowWithPictures(SlideshowProject& project, const std::vector<std::string>& files,
-                                      bool defaultMusic)
+ImportResult AddSlideshowWithPictures(
+    SlideshowProject& project, const std::vector<std::string>& files, bool defaultMusic)
 {
     if (project.AddSlideshow(project.NextSlideshowName()) != 0) {
         project.services.Notify(NoticeKind::Question, "Slideshow name conflict or is NULL!");
-        return {ImportStatus::Refused, -1};
+        return { ImportStatus::Refused, -1 };
     }
     return FillSlideshow(project, static_cast<int>(project.slideshows.size()) - 1, files, defaultMusic);
 }
 
-std::vector<ImportResult> ImportPictureFolders(SlideshowProject& project, const std::vector<std::string>& folders,
-                                               bool defaultMusic)
+std::vector<ImportResult> ImportPictureFolders(
+    SlideshowProject& project, const std::vector<std::string>& folders, bool defaultMusic)
 {
     std::vector<ImportResult> results;
     for (const std::string& folder : folders) {
         const std::vector<std::string> files = PictureFilesInFolder(folder);
         if (files.empty()) {
-            results.push_back({ImportStatus::Empty, -1});
+            results.push_back({ ImportStatus::Empty, -1 });
             continue;
         }
         std::string name = fs::path(folder).lexically_normal().filename().string();
@@ -119,7 +119,7 @@ std::vector<ImportResult> ImportPictureFolders(SlideshowProject& project, const 
             name = fs::path(folder).lexically_normal().parent_path().filename().string(); // "photos/"
         const int index = AddSlideshowNamedAfter(project, name);
         if (index < 0) {
-            results.push_back({ImportStatus::Refused, -1});
+            results.push_back({ ImportStatus::Refused, -1 });
             continue;
         }
         results.push_back(FillSlideshow(project, index, files, defaultMusic));

@@ -21,8 +21,8 @@ std::vector<std::string> PictureFilesInFolder(const std::string& folder);
 int AddSlideshowNamedAfter(SlideshowProject& project, const std::string& name);
 
 enum class ImportStatus {
-    Added,   // a slideshow with pictures was made
-    Empty,   // nothing could be added; no slideshow left behind
+    Added, // a slideshow with pictures was made
+    Empty, // nothing could be added; no slideshow left behind
     Refused, // the project refused the slideshow (name or limit)
     TooMany, // pictures had to be left out because the output would grow too large
 };
@@ -35,12 +35,12 @@ struct ImportResult {
 // The new-slideshow flow: the next free "Slideshow_<n>" name, the default music unless `defaultMusic` is
 // false, then every file with the project defaults (skipping missing, undecodable and repeated files,
 // and taking back a picture that makes the output too large). Logs "Add Slideshow named <name>".
-ImportResult AddSlideshowWithPictures(SlideshowProject& project, const std::vector<std::string>& files,
-                                      bool defaultMusic = true);
+ImportResult AddSlideshowWithPictures(
+    SlideshowProject& project, const std::vector<std::string>& files, bool defaultMusic = true);
 
 // One slideshow per folder, named after it, holding the folder's accepted files. Stops after a folder
 // that had too many pictures and tells the user "Add too many images then output disk can contain!".
-std::vector<ImportResult> ImportPictureFolders(SlideshowProject& project, const std::vector<std::string>& folders,
-                                               bool defaultMusic = true);
+std::vector<ImportResult> ImportPictureFolders(
+    SlideshowProject& project, const std::vector<std::string>& folders, bool defaultMusic = true);
 
 } // namespace slidecaster

@@ -43,13 +43,13 @@ ThumbnailDimensions ThumbnailSizeOfIndex(int sizeIndex)
 {
     switch (sizeIndex) {
     case 0:
-        return {60, 45};
+        return { 60, 45 };
     case 1:
-        return {80, 60};
+        return { 80, 60 };
     case 2:
-        return {160, 120};
+        return { 160, 120 };
     case 3:
-        return {320, 240};
+        return { 320, 240 };
     default:
         return {};
     }
@@ -98,7 +98,8 @@ int PictureItem::RotateWorkingFile(const std::string& projectFolder, bool left)
     if (workingFile != sourceFile && fs::path(workingFile).parent_path() == tempFolder)
         target = workingFile;
     else
-        target = UniqueTempFileName(tempFolder.string(), fileName.empty() ? fs::path(workingFile).filename().string() : fileName);
+        target = UniqueTempFileName(
+            tempFolder.string(), fileName.empty() ? fs::path(workingFile).filename().string() : fileName);
     std::error_code error;
     fs::create_directories(tempFolder, error);
     if (!image.Save(target, type))

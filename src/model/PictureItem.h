@@ -17,7 +17,7 @@ struct PictureItem {
     static constexpr int kNoThumbnail = 5;
 
     std::int32_t sortKey = 0;
-    std::string sourceFile;  // what the user chose
+    std::string sourceFile; // what the user chose
     std::string workingFile; // what is rendered; a copy in the temp folder once an edit rewrote it
     std::string fileName;
     std::time_t created = 0;
@@ -40,7 +40,7 @@ struct PictureItem {
     bool pictureChanged = false;
     bool saved = false;
 
-    QImage thumbnail;                      // null until MakeThumbnail
+    QImage thumbnail; // null until MakeThumbnail
     std::int32_t thumbnailSize = kNoThumbnail; // size index of `thumbnail`
 
     // A picture built from a file: both paths set, name, creation time, size and type filled in.

@@ -12,12 +12,18 @@
 namespace slidecaster {
 namespace {
 
-std::string Flag(bool value) { return value ? "1" : "0"; }
+std::string Flag(bool value)
+{
+    return value ? "1" : "0";
+}
 
 // Reads the elements of the root in their fixed order; false as soon as one is missing.
 class Reader {
 public:
-    explicit Reader(MarkupDocument& document) : document_(document) {}
+    explicit Reader(MarkupDocument& document)
+        : document_(document)
+    {
+    }
 
     bool Next(std::string_view name)
     {

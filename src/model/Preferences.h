@@ -16,12 +16,12 @@ inline constexpr int kMaxTransitionSeconds = 10;
 
 // How far a read of the preferences file got.
 enum class PreferencesReadStatus {
-    Created,      // no file: written from the current values
-    Unreadable,   // could not be read or parsed: values and file left alone
+    Created, // no file: written from the current values
+    Unreadable, // could not be read or parsed: values and file left alone
     WrongVersion, // another version: nothing read, file rewritten
-    OtherFolder,  // written by an installation in another folder: only the run count kept, file replaced
-    Incomplete,   // an element missing: what came before it is kept, file rewritten
-    Complete,     // everything read, file rewritten
+    OtherFolder, // written by an installation in another folder: only the run count kept, file replaced
+    Incomplete, // an element missing: what came before it is kept, file rewritten
+    Complete, // everything read, file rewritten
 };
 
 // Reads the project's preferenceFile into the project, then writes it back (see the status values).

@@ -12,7 +12,10 @@
 namespace slidecaster {
 namespace {
 
-std::string Number(std::int64_t value) { return FormatMarkupInt(value); }
+std::string Number(std::int64_t value)
+{
+    return FormatMarkupInt(value);
+}
 
 // Text up to the first zero byte, at most `limit` bytes, never ending inside a UTF-8 character.
 std::string CutText(std::string_view text, std::size_t limit)
@@ -113,10 +116,10 @@ void WritePicture(MarkupDocument& document, const PictureItem& picture)
     // Only the adjustments that were made; an untouched picture still gets the element.
     document.AddElement("General");
     const std::pair<const char*, std::int32_t> adjustments[] = {
-        {"BrightnessPos", picture.brightness},
-        {"ContrastPos", picture.contrast},
-        {"SharpenTimes", picture.sharpenTimes},
-        {"SoftenTimes", picture.softenTimes},
+        { "BrightnessPos", picture.brightness },
+        { "ContrastPos", picture.contrast },
+        { "SharpenTimes", picture.sharpenTimes },
+        { "SoftenTimes", picture.softenTimes },
     };
     for (const auto& [name, value] : adjustments)
         if (value > 0)
@@ -174,7 +177,11 @@ bool WriteProject(SlideshowProject& project)
 
 class ProjectReader {
 public:
-    ProjectReader(SlideshowProject& project, MarkupDocument& document) : project_(project), doc_(document) {}
+    ProjectReader(SlideshowProject& project, MarkupDocument& document)
+        : project_(project)
+        , doc_(document)
+    {
+    }
 
     bool Read();
 
@@ -308,10 +315,10 @@ bool ProjectReader::ReadPicture(Slideshow& show)
     if (Find("General")) {
         doc_.EnterElement();
         const std::pair<const char*, std::int32_t*> adjustments[] = {
-            {"BrightnessPos", &picture.brightness},
-            {"ContrastPos", &picture.contrast},
-            {"SharpenTimes", &picture.sharpenTimes},
-            {"SoftenTimes", &picture.softenTimes},
+            { "BrightnessPos", &picture.brightness },
+            { "ContrastPos", &picture.contrast },
+            { "SharpenTimes", &picture.sharpenTimes },
+            { "SoftenTimes", &picture.softenTimes },
         };
         for (const auto& [name, value] : adjustments)
             if (Find(name))
@@ -341,9 +348,9 @@ bool ProjectReader::ReadSettings(PictureSettings& settings)
     doc_.EnterElement();
     EffectInfo& effect = settings.effect;
     std::int32_t single = 0, id = 0, initType = 0, transition = 0;
-    bool ok = FindInt("SINGLE_EFFECT_TIME", single) && FindInt("SINGLE_EFFECT_ID", id) &&
-              FindInt("SINGLE_EFFECT_INIT_TYPE", initType) && FindInt("TRANSITIO_EFFECT_TIME", transition) &&
-              ReadTransition(doc_, effect.transition);
+    bool ok = FindInt("SINGLE_EFFECT_TIME", single) && FindInt("SINGLE_EFFECT_ID", id)
+        && FindInt("SINGLE_EFFECT_INIT_TYPE", initType) && FindInt("TRANSITIO_EFFECT_TIME", transition)
+        && ReadTransition(doc_, effect.transition);
     if (ok) {
         effect.singleSeconds = std::clamp(single, kMinDisplaySeconds, kMaxDisplaySeconds);
         effect.effectId = id;
@@ -366,15 +373,15 @@ bool ProjectReader::ReadEdits(PictureItem& picture)
         else if (tag == "Crop")
             ok = ReadCrop(picture);
         else if (tag == "RotateLeft90")
-            picture.edits.emplace_back(SimpleEdit{EditOperationKind::RotateLeft});
+            picture.edits.emplace_back(SimpleEdit { EditOperationKind::RotateLeft });
         else if (tag == "RotateRight90")
-            picture.edits.emplace_back(SimpleEdit{EditOperationKind::RotateRight});
+            picture.edits.emplace_back(SimpleEdit { EditOperationKind::RotateRight });
         else if (tag == "Rotate180")
-            picture.edits.emplace_back(SimpleEdit{EditOperationKind::Rotate180});
+            picture.edits.emplace_back(SimpleEdit { EditOperationKind::Rotate180 });
         else if (tag == "FlipHorizontally")
-            picture.edits.emplace_back(SimpleEdit{EditOperationKind::FlipHorizontal});
+            picture.edits.emplace_back(SimpleEdit { EditOperationKind::FlipHorizontal });
         else if (tag == "FlipVertically")
-            picture.edits.emplace_back(SimpleEdit{EditOperationKind::FlipVertical});
+            picture.edits.emplace_back(SimpleEdit { EditOperationKind::FlipVertical });
         if (!ok)
             return false;
     }
@@ -389,12 +396,12 @@ bool ProjectReader::ReadText(PictureItem& picture)
     bool ok = Find("TextContent");
     if (ok)
         text.text = Text();
-    ok = ok && FindInt("x", text.rect.left) && FindInt("y", text.rect.top) && FindInt("cx", text.rect.width) &&
-         FindInt("cy", text.rect.height) && Find("FontName");
+    ok = ok && FindInt("x", text.rect.left) && FindInt("y", text.rect.top) && FindInt("cx", text.rect.width)
+        && FindInt("cy", text.rect.height) && Find("FontName");
     if (ok)
         text.faceName = CutText(Text(), 30);
-    ok = ok && FindInt("FontHeight", text.fontHeight) && FindInt("FontColor", colour) &&
-         FindInt("FontItalic", italic) && FindInt("FontWeight", text.fontWeight);
+    ok = ok && FindInt("FontHeight", text.fontHeight) && FindInt("FontColor", colour)
+        && FindInt("FontItalic", italic) && FindInt("FontWeight", text.fontWeight);
     doc_.LeaveElement();
     if (!ok)
         return false;
@@ -411,8 +418,8 @@ bool ProjectReader::ReadImage(PictureItem& picture)
     bool ok = Find("ImageName");
     if (ok)
         image.pictureFile = Text();
-    ok = ok && FindInt("x", image.rect.left) && FindInt("y", image.rect.top) && FindInt("cx", image.rect.width) &&
-         FindInt("cy", image.rect.height);
+    ok = ok && FindInt("x", image.rect.left) && FindInt("y", image.rect.top)
+        && FindInt("cx", image.rect.width) && FindInt("cy", image.rect.height);
     doc_.LeaveElement();
     if (ok)
         picture.edits.emplace_back(std::move(image));
@@ -423,8 +430,8 @@ bool ProjectReader::ReadCrop(PictureItem& picture)
 {
     doc_.EnterElement();
     CropRect crop;
-    const bool ok = FindInt("upleft.x", crop.upperLeftX) && FindInt("upleft.y", crop.upperLeftY) &&
-                    FindInt("downright.x", crop.lowerRightX) && FindInt("downright.y", crop.lowerRightY);
+    const bool ok = FindInt("upleft.x", crop.upperLeftX) && FindInt("upleft.y", crop.upperLeftY)
+        && FindInt("downright.x", crop.lowerRightX) && FindInt("downright.y", crop.lowerRightY);
     doc_.LeaveElement();
     if (ok)
         picture.edits.emplace_back(crop);
@@ -433,9 +440,15 @@ bool ProjectReader::ReadCrop(PictureItem& picture)
 
 } // namespace
 
-std::string ProjectText(const SlideshowProject& project) { return BuildDocument(project).DocumentText(); }
+std::string ProjectText(const SlideshowProject& project)
+{
+    return BuildDocument(project).DocumentText();
+}
 
-bool SaveProjectSilently(SlideshowProject& project) { return WriteProject(project); }
+bool SaveProjectSilently(SlideshowProject& project)
+{
+    return WriteProject(project);
+}
 
 bool SaveProject(SlideshowProject& project)
 {

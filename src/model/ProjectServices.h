@@ -11,10 +11,10 @@
 namespace slidecaster {
 
 struct ProjectServices {
-    std::function<void(std::string_view)> log;                    // one run-log entry
-    std::function<int(const std::string&)> measureAudioLength;    // whole seconds; 0 when not audio
-    std::function<void(int slideshowPosition)> coverChanged;      // the tree shows covers
-    Notifier* notifier = nullptr;                                  // not owned
+    std::function<void(std::string_view)> log; // one run-log entry
+    std::function<int(const std::string&)> measureAudioLength; // whole seconds; 0 when not audio
+    std::function<void(int slideshowPosition)> coverChanged; // the tree shows covers
+    Notifier* notifier = nullptr; // not owned
 
     void Log(std::string_view message) const
     {
@@ -26,7 +26,10 @@ struct ProjectServices {
         if (notifier)
             notifier->Notify(kind, text);
     }
-    int AudioLength(const std::string& file) const { return measureAudioLength ? measureAudioLength(file) : 0; }
+    int AudioLength(const std::string& file) const
+    {
+        return measureAudioLength ? measureAudioLength(file) : 0;
+    }
 };
 
 } // namespace slidecaster

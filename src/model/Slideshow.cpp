@@ -14,11 +14,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Join(const std::string& folder, const std::string& name) { return (fs::path(folder) / name).string(); }
+std::string Join(const std::string& folder, const std::string& name)
+{
+    return (fs::path(folder) / name).string();
+}
 
 } // namespace
 
-Slideshow::Slideshow(std::string slideshowName, const std::string& projectFolder) : name(std::move(slideshowName))
+Slideshow::Slideshow(std::string slideshowName, const std::string& projectFolder)
+    : name(std::move(slideshowName))
 {
     const std::string temp = Join(projectFolder, "temp");
     videoStreamFile = Join(temp, name + ".m2v");
@@ -40,13 +44,15 @@ void Slideshow::RecalcTiming()
         picture->startText = TimeText(picture->startSeconds);
         const EffectInfo& effect = picture->settings.effect;
         frameCount = static_cast<std::int32_t>(
-            static_cast<float>(effect.singleSeconds + effect.transitionSeconds) * rate + static_cast<float>(frameCount));
+            static_cast<float>(effect.singleSeconds + effect.transitionSeconds) * rate
+            + static_cast<float>(frameCount));
     }
     if (frameCount != 0) {
         frameCount = static_cast<std::int32_t>(static_cast<float>(frameCount) + rate);
-        const int overlap = pictures.back()->settings.effect.transitionSeconds +
-                            pictures.front()->settings.effect.singleSeconds;
-        frameCount = static_cast<std::int32_t>(static_cast<float>(frameCount) - static_cast<float>(overlap) * rate);
+        const int overlap = pictures.back()->settings.effect.transitionSeconds
+            + pictures.front()->settings.effect.singleSeconds;
+        frameCount
+            = static_cast<std::int32_t>(static_cast<float>(frameCount) - static_cast<float>(overlap) * rate);
     }
 }
 
@@ -215,7 +221,8 @@ void Slideshow::SetPicturesEffect(const std::vector<int>& indices, int initType)
 {
     for (int index : indices)
         if (ValidIndex(index))
-            pictures[static_cast<std::size_t>(index)]->settings.effect.effectId = ImageEffectIdFromInitType(initType);
+            pictures[static_cast<std::size_t>(index)]->settings.effect.effectId
+                = ImageEffectIdFromInitType(initType);
     MarkModified();
 }
 
@@ -268,8 +275,8 @@ int Slideshow::AddAudio(const std::string& path, const std::string& projectFolde
     track->durationText = TimeText(track->durationSeconds);
     if (track->durationSeconds <= 0) {
         if (project_)
-            project_->services.Notify(NoticeKind::Warning,
-                                      "file:'" + path + "' is not a legal mp3 file, so it will not be added!");
+            project_->services.Notify(
+                NoticeKind::Warning, "file:'" + path + "' is not a legal mp3 file, so it will not be added!");
     } else {
         tracks.push_back(std::move(track));
         MarkModified();
@@ -344,7 +351,8 @@ int Slideshow::DurationSeconds() const
 {
     if (pictures.empty())
         return 0;
-    return static_cast<int>(static_cast<float>(frameCount) / ModelFrameRate(pictures.front()->settings.Standard()));
+    return static_cast<int>(
+        static_cast<float>(frameCount) / ModelFrameRate(pictures.front()->settings.Standard()));
 }
 
 } // namespace slidecaster

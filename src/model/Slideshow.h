@@ -79,7 +79,10 @@ public:
 private:
     friend class SlideshowProject;
     void MarkModified();
-    bool ValidIndex(int index) const { return index >= 0 && static_cast<std::size_t>(index) < pictures.size(); }
+    bool ValidIndex(int index) const
+    {
+        return index >= 0 && static_cast<std::size_t>(index) < pictures.size();
+    }
 
     SlideshowProject* project_ = nullptr; // set when the project adopts the slideshow
 };

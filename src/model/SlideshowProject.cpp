@@ -9,7 +9,8 @@
 
 namespace slidecaster {
 
-SlideshowProject::SlideshowProject(const std::filesystem::path& programFolder) : effectSet(programFolder)
+SlideshowProject::SlideshowProject(const std::filesystem::path& programFolder)
+    : effectSet(programFolder)
 {
     SharedRandom().SeedWithTime();
 }
@@ -38,8 +39,8 @@ std::string SlideshowProject::NextSlideshowName() const
 {
     for (std::size_t n = slideshows.size();; ++n) {
         const std::string name = "Slideshow_" + std::to_string(n);
-        const bool taken = std::any_of(slideshows.begin(), slideshows.end(),
-                                       [&](const auto& show) { return show->name == name; });
+        const bool taken = std::any_of(
+            slideshows.begin(), slideshows.end(), [&](const auto& show) { return show->name == name; });
         if (!taken)
             return name;
     }
@@ -202,8 +203,9 @@ void SlideshowProject::CheckOutputSize()
     const float factor = static_cast<float>(kbps) * 1.05f * (1.0f / 8192.0f);
     estimatedSizeMB = static_cast<float>(seconds) * factor;
     if (estimatedSizeMB > kWarnSizeMB)
-        services.Notify(NoticeKind::Warning, "Length Is over 4000M! Please delete some Image or change Image "
-                                             "display time in Preference Screen!");
+        services.Notify(NoticeKind::Warning,
+            "Length Is over 4000M! Please delete some Image or change Image "
+            "display time in Preference Screen!");
 }
 
 std::string SlideshowProject::ProjectAudioFile() const

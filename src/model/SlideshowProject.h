@@ -20,8 +20,8 @@ namespace slidecaster {
 // The numbers of the current output profile the model needs, handed in by whoever owns the profiles.
 struct OutputProfileNumbers {
     std::string description; // short description, for display
-    std::string extension;   // "mpg", "mp4", ...
-    std::string frameRate;   // the text, "29.97"
+    std::string extension; // "mpg", "mp4", ...
+    std::string frameRate; // the text, "29.97"
     int videoBitrateKbps = 0;
     int audioBitrateKbps = 0;
 };
@@ -57,7 +57,10 @@ public:
 
     std::string NextSlideshowName() const;
     // 0 added (and made current), 1 refused. The name is cut to 15 characters first.
-    int AddSlideshow(std::string_view name) { return AddSlideshowChecked(name) == SlideshowNameStatus::Ok ? 0 : 1; }
+    int AddSlideshow(std::string_view name)
+    {
+        return AddSlideshowChecked(name) == SlideshowNameStatus::Ok ? 0 : 1;
+    }
     SlideshowNameStatus AddSlideshowChecked(std::string_view name);
     int RemoveSlideshow(int index);
     int MoveSlideshowUp(int index);

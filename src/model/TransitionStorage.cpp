@@ -14,11 +14,25 @@ int KindOfNameAttribute(std::string_view name)
 {
     // The order names are compared in; the first exact match wins.
     static constexpr TransitionKind kOrder[] = {
-        TransitionKind::Alpha,    TransitionKind::Accordion, TransitionKind::Blinds,  TransitionKind::Circle,
-        TransitionKind::CubeFly,  TransitionKind::Door,      TransitionKind::Flip,    TransitionKind::Fly,
-        TransitionKind::Polygon,  TransitionKind::RotateIn,  TransitionKind::Shutter, TransitionKind::Spin,
-        TransitionKind::Twist,    TransitionKind::Wipe,      TransitionKind::Zoom,    TransitionKind::Sweep,
-        TransitionKind::DiagonalSweep, TransitionKind::Clock, TransitionKind::Random,
+        TransitionKind::Alpha,
+        TransitionKind::Accordion,
+        TransitionKind::Blinds,
+        TransitionKind::Circle,
+        TransitionKind::CubeFly,
+        TransitionKind::Door,
+        TransitionKind::Flip,
+        TransitionKind::Fly,
+        TransitionKind::Polygon,
+        TransitionKind::RotateIn,
+        TransitionKind::Shutter,
+        TransitionKind::Spin,
+        TransitionKind::Twist,
+        TransitionKind::Wipe,
+        TransitionKind::Zoom,
+        TransitionKind::Sweep,
+        TransitionKind::DiagonalSweep,
+        TransitionKind::Clock,
+        TransitionKind::Random,
     };
     for (TransitionKind kind : kOrder) {
         const TransitionKindInfo* info = FindTransitionKindInfo(static_cast<int>(kind));
@@ -28,7 +42,10 @@ int KindOfNameAttribute(std::string_view name)
     return -1;
 }
 
-int ReadNumber(const MarkupDocument& document) { return ParseMarkupInt(document.ElementText()); }
+int ReadNumber(const MarkupDocument& document)
+{
+    return ParseMarkupInt(document.ElementText());
+}
 
 } // namespace
 

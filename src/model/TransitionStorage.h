@@ -12,9 +12,9 @@ namespace slidecaster {
 void SaveTransition(MarkupDocument& document, const TransitionSettings& settings);
 
 enum class TransitionReadStatus {
-    Ok,             // a settings object of a known kind was built
-    NotFound,       // no "TRANSITION_EFFECT_SETTING" after the cursor
-    UnknownName,    // the NAME attribute names no kind
+    Ok, // a settings object of a known kind was built
+    NotFound, // no "TRANSITION_EFFECT_SETTING" after the cursor
+    UnknownName, // the NAME attribute names no kind
     MissingElement, // a parameter or field element is missing
 };
 

@@ -12,7 +12,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Join(const std::string& folder, const std::string& name) { return (fs::path(folder) / name).string(); }
+std::string Join(const std::string& folder, const std::string& name)
+{
+    return (fs::path(folder) / name).string();
+}
 
 bool IsInside(const fs::path& child, const fs::path& parent)
 {
@@ -40,8 +43,8 @@ bool SameTree(const fs::path& a, const fs::path& b)
     if (fs::is_symlink(status))
         return fs::is_symlink(fs::symlink_status(b, error));
     if (fs::is_regular_file(status))
-        return fs::is_regular_file(fs::symlink_status(b, error)) && fs::file_size(a, error) == fs::file_size(b, error) &&
-               !error;
+        return fs::is_regular_file(fs::symlink_status(b, error))
+            && fs::file_size(a, error) == fs::file_size(b, error) && !error;
     if (!fs::is_directory(status) || !fs::is_directory(fs::symlink_status(b, error)))
         return false;
     for (fs::directory_iterator it(a, error), end; !error && it != end; it.increment(error))
@@ -57,8 +60,9 @@ bool MoveEntry(const fs::path& from, const fs::path& to)
     if (!error)
         return true;
     // Another filesystem (or a non-empty folder in the way): copy, verify, and only then remove.
-    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks | fs::copy_options::overwrite_existing,
-             error);
+    fs::copy(from, to,
+        fs::copy_options::recursive | fs::copy_options::copy_symlinks | fs::copy_options::overwrite_existing,
+        error);
     if (error || !SameTree(from, to))
         return false;
     if (fs::is_directory(fs::symlink_status(from, error)))
@@ -78,7 +82,8 @@ std::string NextProjectFolder(const std::string& baseFolder)
         if (name.compare(0, kPrefix.size(), kPrefix) != 0)
             continue;
         std::int64_t number = 0;
-        for (std::size_t i = kPrefix.size(); i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])); ++i)
+        for (std::size_t i = kPrefix.size();
+             i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])); ++i)
             number = std::min<std::int64_t>(number * 10 + (name[i] - '0'), INT32_MAX);
         largest = std::max(largest, number);
     }
@@ -125,8 +130,8 @@ void CreateProjectFolder(SlideshowProject& project, const std::string& folder)
     // Record each level that did not exist, so that only what this run made is ever removed.
     std::vector<fs::path> missing;
     std::error_code error;
-    for (fs::path p = fs::path(folder).lexically_normal(); !p.empty() && !fs::exists(fs::symlink_status(p, error));
-         p = p.parent_path()) {
+    for (fs::path p = fs::path(folder).lexically_normal();
+         !p.empty() && !fs::exists(fs::symlink_status(p, error)); p = p.parent_path()) {
         missing.push_back(p);
         if (p == p.parent_path())
             break;
@@ -178,7 +183,7 @@ void DiscardUnsavedProjectFolder(SlideshowProject& project)
     if (project.paths.projectFile.empty() || fs::exists(project.paths.projectFile, error))
         return;
     DeleteCreatedFolderTree(project, project.defaults.tempFolder);
-    for (const std::string& folder : {project.defaults.outputFolder, project.paths.projectFolder}) {
+    for (const std::string& folder : { project.defaults.outputFolder, project.paths.projectFolder }) {
         const std::string normal = fs::path(folder).lexically_normal().string();
         if (!project.createdFolders.count(normal) || !fs::is_empty(normal, error) || error)
             continue;

@@ -1,7 +1,6 @@
 // Operations on the project, its slideshows and pictures: limits, return codes, covers, thumbnails,
 // sorting, moving, music, size estimate and file names.
 #include "ProjectFixture.h"
-
 #include "model/SizeText.h"
 
 using namespace slidecaster;
@@ -35,18 +34,14 @@ TEST_F(ProjectTest, SlideshowNamesAndLimits)
         int result;
         const char* stored;
     } cases[] = {
-        {"A name of twenty chars", 0, "A name of twent"},
-        {"A name of twenty more", 1, nullptr}, // the same within 15 characters
-        {"Slideshow_1", 0, "Slideshow_1"},
-        {"Slideshow_1", 1, nullptr},
-        {"slideshow_1", 0, "slideshow_1"}, // case-sensitive
-        {"", 1, nullptr},
-        {"a/b", 1, nullptr},
-        {"a\\b", 1, nullptr},
-        {"..", 1, nullptr},
-        {".", 1, nullptr},
-        {"..x", 0, "..x"},
-        {"Fotos \xC3\xA9t\xC3\xA9 2024 \xC3\xA0 Nice", 0, "Fotos \xC3\xA9t\xC3\xA9 2024 "}, // 15 characters, not bytes
+        { "A name of twenty chars", 0, "A name of twent" },
+        { "A name of twenty more", 1, nullptr }, // the same within 15 characters
+        { "Slideshow_1", 0, "Slideshow_1" }, { "Slideshow_1", 1, nullptr },
+        { "slideshow_1", 0, "slideshow_1" }, // case-sensitive
+        { "", 1, nullptr }, { "a/b", 1, nullptr }, { "a\\b", 1, nullptr }, { "..", 1, nullptr },
+        { ".", 1, nullptr }, { "..x", 0, "..x" },
+        { "Fotos \xC3\xA9t\xC3\xA9 2024 \xC3\xA0 Nice", 0,
+            "Fotos \xC3\xA9t\xC3\xA9 2024 " }, // 15 characters, not bytes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,7 +65,7 @@ TEST_F(ProjectTest, SlideshowNamesAndLimits)
     notifier.messages.clear();
     EXPECT_EQ(project.AddSlideshow("One too many"), 1);
     EXPECT_EQ(project.slideshows.size(), 50u);
-    EXPECT_EQ(notifier.messages, std::vector<std::string>{"get to Max slideshow count 50!"});
+    EXPECT_EQ(notifier.messages, std::vector<std::string> { "get to Max slideshow count 50!" });
 }
 
 TEST_F(ProjectTest, RenamingAppliesTheNameChecks)
@@ -83,14 +78,17 @@ TEST_F(ProjectTest, RenamingAppliesTheNameChecks)
         const char* to;
         int result;
     } cases[] = {
-        {"First", "Second", -1}, {"Missing", "Other", -1}, {"First", "", -1},
-        {"First", "../up", -1},  {"First", "A very long new name", 0},
+        { "First", "Second", -1 },
+        { "Missing", "Other", -1 },
+        { "First", "", -1 },
+        { "First", "../up", -1 },
+        { "First", "A very long new name", 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
         EXPECT_EQ(project.RenameSlideshow(c.from, c.to), c.result);
     }
-    EXPECT_EQ(ShowNames(project), (std::vector<std::string>{"A very long new", "Second"}));
+    EXPECT_EQ(ShowNames(project), (std::vector<std::string> { "A very long new", "Second" }));
     EXPECT_TRUE(project.modified); // a rename must be saved like any change
 }
 
@@ -101,7 +99,7 @@ TEST_F(ProjectTest, RemovingAndMovingSlideshowsKeepsTheCurrentIndex)
     EXPECT_EQ(project.currentSlideshow, -1);
     EXPECT_EQ(project.RemoveSlideshow(0), 1);
 
-    for (const char* name : {"A", "B", "C"})
+    for (const char* name : { "A", "B", "C" })
         ASSERT_EQ(project.AddSlideshow(name), 0);
     ASSERT_EQ(project.SetCurrentSlideshow(0), 0);
     EXPECT_EQ(project.RemoveSlideshow(0), 0);
@@ -110,13 +108,13 @@ TEST_F(ProjectTest, RemovingAndMovingSlideshowsKeepsTheCurrentIndex)
 
     ASSERT_EQ(project.AddSlideshow("D"), 0); // B C D, current D
     project.MoveSlideshowUp(2);
-    EXPECT_EQ(ShowNames(project), (std::vector<std::string>{"B", "D", "C"}));
+    EXPECT_EQ(ShowNames(project), (std::vector<std::string> { "B", "D", "C" }));
     EXPECT_EQ(project.currentSlideshow, 1);
     project.MoveSlideshowDown(1);
     EXPECT_EQ(project.currentSlideshow, 2);
     project.MoveSlideshowDown(2); // the last does nothing
     project.MoveSlideshowUp(0);
-    EXPECT_EQ(ShowNames(project), (std::vector<std::string>{"B", "C", "D"}));
+    EXPECT_EQ(ShowNames(project), (std::vector<std::string> { "B", "C", "D" }));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(project.slideshows[static_cast<std::size_t>(i)]->position, i);
 
@@ -142,8 +140,13 @@ TEST_F(ProjectTest, AddingPicturesAndTheCover)
         std::string path;
         int result;
     } adds[] = {
-        {&one, red, 0}, {&one, red, 1}, {&one, "", 1}, {&one, base / "a/missing.png", 1},
-        {&one, base / "a/broken.jpg", 1}, {&one, other, 0}, {&two, red, 0},
+        { &one, red, 0 },
+        { &one, red, 1 },
+        { &one, "", 1 },
+        { &one, base / "a/missing.png", 1 },
+        { &one, base / "a/broken.jpg", 1 },
+        { &one, other, 0 },
+        { &two, red, 0 },
     };
     for (const auto& add : adds) {
         SCOPED_TRACE(add.path);
@@ -183,7 +186,8 @@ TEST_F(ProjectTest, ThumbnailsAreFittedAndCentred)
         int index;
         QSize size;
         int drawnWidth; // centred horizontally
-    } cases[] = {{0, {60, 45}, 11}, {1, {80, 60}, 15}, {2, {160, 120}, 30}, {3, {320, 240}, 60}};
+    } cases[]
+        = { { 0, { 60, 45 }, 11 }, { 1, { 80, 60 }, 15 }, { 2, { 160, 120 }, 30 }, { 3, { 320, 240 }, 60 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         picture->MakeThumbnail(c.index, true);
@@ -196,13 +200,14 @@ TEST_F(ProjectTest, ThumbnailsAreFittedAndCentred)
     picture->MakeThumbnail(0, false); // one exists: kept
     EXPECT_EQ(picture->thumbnailSize, 3);
 
-    // A large photo is decoded at a reduced size, with the same geometry: 1000x250 fits as 80x20, 20 rows down.
+    // A large photo is decoded at a reduced size, with the same geometry: 1000x250 fits as 80x20, 20 rows
+    // down.
     auto wide = PictureItem::FromFile(WritePicture(base / "wide.jpg", 1000, 250, QColor(0, 0, 255)));
     wide->MakeThumbnail(1, false);
     ASSERT_EQ(wide->thumbnail.size(), QSize(80, 60));
-    for (int y : {19, 40})
+    for (int y : { 19, 40 })
         EXPECT_EQ(QColor(wide->thumbnail.pixel(40, y)), QColor(Qt::white)) << y;
-    for (int y : {21, 38})
+    for (int y : { 21, 38 })
         EXPECT_GT(QColor(wide->thumbnail.pixel(40, y)).blue(), 200) << y;
 }
 
@@ -211,14 +216,14 @@ TEST_F(ProjectTest, SortingIsStableAndMovingFollowsTheTarget)
     ASSERT_EQ(project.AddSlideshow("Sort"), 0);
     Slideshow& show = *project.slideshows[0];
     // Two files named b.png from different folders keep their order under either direction.
-    for (const char* path : {"x/c.png", "x/b.png", "y/b.png", "x/a.png"})
+    for (const char* path : { "x/c.png", "x/b.png", "y/b.png", "x/a.png" })
         ASSERT_EQ(show.AddPicture(WritePicture(base / path), project.defaults), 0);
     show.pictures[2]->sourceFile += "#second"; // tell the two b.png apart
     show.SortPictures(PictureSortKey::FileName, true);
-    EXPECT_EQ(Names(show), (std::vector<std::string>{"a.png", "b.png", "b.png", "c.png"}));
+    EXPECT_EQ(Names(show), (std::vector<std::string> { "a.png", "b.png", "b.png", "c.png" }));
     EXPECT_NE(show.pictures[2]->sourceFile.find("#second"), std::string::npos);
     show.SortPictures(PictureSortKey::FileName, false);
-    EXPECT_EQ(Names(show), (std::vector<std::string>{"c.png", "b.png", "b.png", "a.png"}));
+    EXPECT_EQ(Names(show), (std::vector<std::string> { "c.png", "b.png", "b.png", "a.png" }));
     EXPECT_NE(show.pictures[2]->sourceFile.find("#second"), std::string::npos);
 
     project.modified = false;
@@ -230,7 +235,7 @@ TEST_F(ProjectTest, SortingIsStableAndMovingFollowsTheTarget)
     show.pictures[2]->created = 20;
     show.pictures[3]->created = 10;
     show.SortPictures(PictureSortKey::CreationTime, true);
-    EXPECT_EQ(Names(show), (std::vector<std::string>{"b.png", "a.png", "b.png", "c.png"}));
+    EXPECT_EQ(Names(show), (std::vector<std::string> { "b.png", "a.png", "b.png", "c.png" }));
     EXPECT_NE(show.pictures[2]->sourceFile.find("#second"), std::string::npos);
 
     // Moves of the selection, in the order given, next to the target picture.
@@ -241,10 +246,10 @@ TEST_F(ProjectTest, SortingIsStableAndMovingFollowsTheTarget)
         std::vector<std::string> order;
         int result;
     } moves[] = {
-        {{0, 1}, 3, true, {"b.png", "b.png", "a.png", "c.png"}, 3},
-        {{3}, 0, true, {"c.png", "b.png", "b.png", "a.png"}, 1},
-        {{0}, 2, false, {"b.png", "b.png", "c.png", "a.png"}, 1},
-        {{0, 9}, 2, false, {"b.png", "c.png", "b.png", "a.png"}, -1}, // the first move stays
+        { { 0, 1 }, 3, true, { "b.png", "b.png", "a.png", "c.png" }, 3 },
+        { { 3 }, 0, true, { "c.png", "b.png", "b.png", "a.png" }, 1 },
+        { { 0 }, 2, false, { "b.png", "b.png", "c.png", "a.png" }, 1 },
+        { { 0, 9 }, 2, false, { "b.png", "c.png", "b.png", "a.png" }, -1 }, // the first move stays
     };
     for (const auto& m : moves) {
         SCOPED_TRACE(m.target);
@@ -255,7 +260,7 @@ TEST_F(ProjectTest, SortingIsStableAndMovingFollowsTheTarget)
     EXPECT_EQ(show.MovePictureUp(0), 0);
     EXPECT_EQ(show.MovePictureDown(3), 0);
     EXPECT_EQ(show.MovePictureDown(0), 0);
-    EXPECT_EQ(Names(show), (std::vector<std::string>{"c.png", "b.png", "b.png", "a.png"}));
+    EXPECT_EQ(Names(show), (std::vector<std::string> { "c.png", "b.png", "b.png", "a.png" }));
 }
 
 TEST_F(ProjectTest, MusicTracks)
@@ -271,7 +276,8 @@ TEST_F(ProjectTest, MusicTracks)
     notifier.messages.clear();
     EXPECT_EQ(show.AddAudio(base / "music/noise.wav", project.paths.projectFolder), 0); // measures 0 s
     EXPECT_EQ(notifier.messages,
-              std::vector<std::string>{"file:'" + (base / "music/noise.wav") + "' is not a legal mp3 file, so it will not be added!"});
+        std::vector<std::string> {
+            "file:'" + (base / "music/noise.wav") + "' is not a legal mp3 file, so it will not be added!" });
     // A missing file plays the default music under its own title.
     EXPECT_EQ(show.AddAudio(base / "music/gone.mp3", project.paths.projectFolder), 0);
     ASSERT_EQ(show.tracks.size(), 3u);
@@ -299,10 +305,11 @@ TEST_F(ProjectTest, SizeEstimateTvStandardAndOutputNames)
     ASSERT_EQ(project.AddSlideshow("Big"), 0);
     Slideshow& show = *project.slideshows[0];
     ASSERT_EQ(show.AddPicture(WritePicture(base / "p.png"), project.defaults), 0);
-    project.profile = OutputProfileNumbers{"DVD", "mpg", "25", 8000, 224};
+    project.profile = OutputProfileNumbers { "DVD", "mpg", "25", 8000, 224 };
 
-    // 1 picture, 60 s + 2 s at NTSC: frameCount from the model's rule; estimate = seconds * kbps * 1.05 / 8192.
-    show.SetPicturesSingleTime({0}, 3);
+    // 1 picture, 60 s + 2 s at NTSC: frameCount from the model's rule; estimate = seconds * kbps * 1.05 /
+    // 8192.
+    show.SetPicturesSingleTime({ 0 }, 3);
     project.CheckOutputSize();
     EXPECT_EQ(project.totalFrames, show.frameCount);
     EXPECT_FALSE(project.IsOutputTooLarge());
@@ -312,7 +319,7 @@ TEST_F(ProjectTest, SizeEstimateTvStandardAndOutputNames)
         int seconds;
         bool warned;
         bool tooLarge;
-    } sizes[] = {{2000, false, false}, {4000, true, false}, {4500, true, true}};
+    } sizes[] = { { 2000, false, false }, { 4000, true, false }, { 4500, true, true } };
     for (const auto& s : sizes) {
         SCOPED_TRACE(s.seconds);
         notifier.messages.clear();
@@ -327,7 +334,7 @@ TEST_F(ProjectTest, SizeEstimateTvStandardAndOutputNames)
     const struct {
         const char* rate;
         int standard;
-    } rates[] = {{"29.97", 0}, {"25", 1}, {"15", 1}, {"30", 1}};
+    } rates[] = { { "29.97", 0 }, { "25", 1 }, { "15", 1 }, { "30", 1 } };
     for (const auto& r : rates) {
         SCOPED_TRACE(r.rate);
         project.ApplyAdvancedSettings(r.rate);
@@ -347,9 +354,17 @@ TEST(SizeText, Units)
         std::uint64_t bytes;
         const char* text;
     } cases[] = {
-        {0, "0KB"},           {1, "1KB"},           {1024, "1KB"},          {1025, "1KB"},
-        {2048, "2KB"},        {1048576, "1024KB"},  {1048577, "1MB"},       {5u << 20, "5MB"},
-        {1ull << 30, "1024MB"}, {(1ull << 30) + 1, "1GB"}, {5ull << 30, "5GB"},
+        { 0, "0KB" },
+        { 1, "1KB" },
+        { 1024, "1KB" },
+        { 1025, "1KB" },
+        { 2048, "2KB" },
+        { 1048576, "1024KB" },
+        { 1048577, "1MB" },
+        { 5u << 20, "5MB" },
+        { 1ull << 30, "1024MB" },
+        { (1ull << 30) + 1, "1GB" },
+        { 5ull << 30, "5GB" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);

@@ -1,7 +1,7 @@
 // Slideshows made from chosen pictures and from folders: names, music, skipped files and the size limit.
-#include "ProjectFixture.h"
-
 #include "model/PictureImport.h"
+
+#include "ProjectFixture.h"
 
 using namespace slidecaster;
 using namespace slidecaster::testing_support;
@@ -12,12 +12,12 @@ TEST_F(ProjectTest, ClashingFolderNamesGetPlusSignsWithinFifteenCharacters)
         const char* name;
         const char* expected;
     } cases[] = {
-        {"Holiday", "Holiday"},
-        {"Holiday", "Holiday+"},
-        {"Holiday", "Holiday++"},
-        {"ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNO"},
-        {"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMN+"},
-        {"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLM++"},
+        { "Holiday", "Holiday" },
+        { "Holiday", "Holiday+" },
+        { "Holiday", "Holiday++" },
+        { "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNO" },
+        { "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMN+" },
+        { "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLM++" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -51,7 +51,7 @@ TEST_F(ProjectTest, FoldersBecomeSlideshowsNamedAfterThem)
     WritePicture(base / "import/Hills/x.bmp");
 
     const std::vector<ImportResult> results = ImportPictureFolders(
-        project, {base / "import/Beach", base / "import/Empty", base / "import/Hills/"});
+        project, { base / "import/Beach", base / "import/Empty", base / "import/Hills/" });
     ASSERT_EQ(results.size(), 3u);
     EXPECT_EQ(results[0].status, ImportStatus::Added);
     EXPECT_EQ(results[1].status, ImportStatus::Empty);
@@ -65,25 +65,26 @@ TEST_F(ProjectTest, FoldersBecomeSlideshowsNamedAfterThem)
     ASSERT_EQ(beach.tracks.size(), 1u);
     EXPECT_EQ(beach.tracks[0]->sourceFile, project.paths.defaultMusic);
     EXPECT_EQ(project.slideshows[1]->name, "Hills");
-    EXPECT_EQ(log, (std::vector<std::string>{"Add Slideshow named Beach", "Add Slideshow named Hills"}));
+    EXPECT_EQ(log, (std::vector<std::string> { "Add Slideshow named Beach", "Add Slideshow named Hills" }));
 
     // Chosen files: the next free default name, one slideshow; nothing readable leaves nothing behind.
-    const ImportResult chosen = AddSlideshowWithPictures(project, {base / "import/Hills/x.bmp", base / "missing.png"});
+    const ImportResult chosen
+        = AddSlideshowWithPictures(project, { base / "import/Hills/x.bmp", base / "missing.png" });
     EXPECT_EQ(chosen.status, ImportStatus::Added);
     EXPECT_EQ(project.slideshows[static_cast<std::size_t>(chosen.slideshow)]->name, "Slideshow_2");
-    EXPECT_EQ(AddSlideshowWithPictures(project, {base / "missing.png"}).status, ImportStatus::Empty);
+    EXPECT_EQ(AddSlideshowWithPictures(project, { base / "missing.png" }).status, ImportStatus::Empty);
     EXPECT_EQ(project.slideshows.size(), 3u);
 }
 
 TEST_F(ProjectTest, ImportStopsWhenTheOutputWouldGrowTooLarge)
 {
-    for (const char* name : {"a", "b", "c"})
+    for (const char* name : { "a", "b", "c" })
         WritePicture(base / (std::string("big/") + name + ".png"));
     WritePicture(base / "later/d.png");
     project.defaults.effect.singleSeconds = 60;
-    project.profile = OutputProfileNumbers{"huge", "mpg", "29.97", 600000, 0};
+    project.profile = OutputProfileNumbers { "huge", "mpg", "29.97", 600000, 0 };
 
-    const std::vector<ImportResult> results = ImportPictureFolders(project, {base / "big", base / "later"});
+    const std::vector<ImportResult> results = ImportPictureFolders(project, { base / "big", base / "later" });
     ASSERT_EQ(results.size(), 1u); // the second folder is not tried
     EXPECT_EQ(results[0].status, ImportStatus::TooMany);
     ASSERT_EQ(project.slideshows.size(), 1u);

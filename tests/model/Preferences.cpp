@@ -1,10 +1,10 @@
 // The preferences file: first start, run count, version and folder checks, partial files, random
 // defaults, and the nation table.
-#include "ProjectFixture.h"
+#include "model/Preferences.h"
 
+#include "ProjectFixture.h"
 #include "model/MarkupDocument.h"
 #include "model/NationTable.h"
-#include "model/Preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ TEST_F(PreferencesTest, RunCountWrapsToThree)
     const struct {
         const char* stored;
         int runTimes;
-    } cases[] = {{"-5", 3}, {"2147483647", 3}, {"41", 42}, {"junk", 1}};
+    } cases[] = { { "-5", 3 }, { "2147483647", 3 }, { "41", 42 }, { "junk", 1 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         RewriteElement(file(), "RunTimes", c.stored);
@@ -102,14 +102,14 @@ TEST_F(PreferencesTest, ValuesSurviveASaveAndAreClampedWhenRead)
     EXPECT_EQ(next->defaults.effect.initType, 3);
     EXPECT_EQ(next->defaults.effect.transition->kind, int(TransitionKind::Alpha));
     EXPECT_LE(next->defaults.effect.transition->param, 2);
-    EXPECT_EQ(next->effectSet.Template(4)->Params(), (TransitionParams{1, 12}));
+    EXPECT_EQ(next->effectSet.Template(4)->Params(), (TransitionParams { 1, 12 }));
 
     const struct {
         const char* element;
         const char* value;
-    } clamps[] = {{"singleTime", "0"}, {"singleTime", "99999"}, {"transmitTime", "-4"}, {"transmitTime", "11"},
-                  {"isNtsc", "7"}};
-    const int expected[][3] = {{1, 4, 1}, {60, 4, 1}, {7, 0, 1}, {7, 10, 1}, {7, 4, 1}};
+    } clamps[] = { { "singleTime", "0" }, { "singleTime", "99999" }, { "transmitTime", "-4" },
+        { "transmitTime", "11" }, { "isNtsc", "7" } };
+    const int expected[][3] = { { 1, 4, 1 }, { 60, 4, 1 }, { 7, 0, 1 }, { 7, 10, 1 }, { 7, 4, 1 } };
     for (std::size_t i = 0; i < std::size(clamps); ++i) {
         SCOPED_TRACE(std::string(clamps[i].element) + " " + clamps[i].value);
         ASSERT_EQ(SavePreferences(project), 0);
@@ -161,8 +161,8 @@ TEST_F(PreferencesTest, UnreadableFileIsLeftAlone)
         const char* what;
         std::string text;
     } cases[] = {
-        {"not markup", "<reference><VERSION>3.0.6</VERS"},
-        {"wide text without its mark", std::string("<\0r\0e\0f\0", 8) + std::string(200, 'x')},
+        { "not markup", "<reference><VERSION>3.0.6</VERS" },
+        { "wide text without its mark", std::string("<\0r\0e\0f\0", 8) + std::string(200, 'x') },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,7 +178,7 @@ TEST_F(PreferencesTest, UnreadableFileIsLeftAlone)
 
 TEST_F(PreferencesTest, RandomTransitionFlagDecidesNewPictures)
 {
-    for (bool random : {false, true}) {
+    for (bool random : { false, true }) {
         SCOPED_TRACE(random);
         project.paths.randomTransition = random;
         ASSERT_EQ(SavePreferences(project), 0);

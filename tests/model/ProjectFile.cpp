@@ -1,9 +1,9 @@
 // The project file: a hand-written file in the stored layout, the save-load-save round trip, the
 // save rules, skipped pictures and slideshows, and damaged or hostile files.
-#include "ProjectFixture.h"
-
-#include "model/MarkupDocument.h"
 #include "model/ProjectFile.h"
+
+#include "ProjectFixture.h"
+#include "model/MarkupDocument.h"
 
 using namespace slidecaster;
 using namespace slidecaster::testing_support;
@@ -12,31 +12,39 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Pic(const std::string& path, const std::string& extra = {}, const std::string& single = "4",
-                const std::string& ntsc = "1")
+    const std::string& ntsc = "1")
 {
-    return "<pic>\r\n<strOriginalFile>" + path + "</strOriginalFile>\r\n<m_strTempFile>" + path +
-           "</m_strTempFile>\r\n<ROZA_SETTING>\r\n<IS_NTSC>" + ntsc + "</IS_NTSC>\r\n<WOKRING_PATH/>\r\n"
-           "<TEMP_PATH>/t/temp</TEMP_PATH>\r\n<OUTPUT_PATH>/t/Output</OUTPUT_PATH>\r\n<ROZA_EFFECT>\r\n"
-           "<SINGLE_EFFECT_TIME>" + single + "</SINGLE_EFFECT_TIME>\r\n<SINGLE_EFFECT_ID>9</SINGLE_EFFECT_ID>\r\n"
-           "<SINGLE_EFFECT_INIT_TYPE>0</SINGLE_EFFECT_INIT_TYPE>\r\n<TRANSITIO_EFFECT_TIME>1</TRANSITIO_EFFECT_TIME>\r\n"
-           "<TRANSITION_EFFECT_SETTING NAME=\"TRANSITION_EFFECT_CLOCK\">\r\n<TRANSITION_EFFECT_CLOCK_PARAM>\r\n"
-           "<TRANSITION_EFFECT_CLOCK_FINGER_NUMBER>1</TRANSITION_EFFECT_CLOCK_FINGER_NUMBER>\r\n"
-           "<TRANSITION_EFFECT_CLOCK_PARAM_USE_SMOOTH>0</TRANSITION_EFFECT_CLOCK_PARAM_USE_SMOOTH>\r\n"
-           "</TRANSITION_EFFECT_CLOCK_PARAM>\r\n</TRANSITION_EFFECT_SETTING>\r\n</ROZA_EFFECT>\r\n</ROZA_SETTING>\r\n" +
-           extra + "</pic>\r\n";
+    return "<pic>\r\n<strOriginalFile>" + path + "</strOriginalFile>\r\n<m_strTempFile>" + path
+        + "</m_strTempFile>\r\n<ROZA_SETTING>\r\n<IS_NTSC>" + ntsc
+        + "</IS_NTSC>\r\n<WOKRING_PATH/>\r\n"
+          "<TEMP_PATH>/t/temp</TEMP_PATH>\r\n<OUTPUT_PATH>/t/Output</OUTPUT_PATH>\r\n<ROZA_EFFECT>\r\n"
+          "<SINGLE_EFFECT_TIME>"
+        + single
+        + "</SINGLE_EFFECT_TIME>\r\n<SINGLE_EFFECT_ID>9</SINGLE_EFFECT_ID>\r\n"
+          "<SINGLE_EFFECT_INIT_TYPE>0</SINGLE_EFFECT_INIT_TYPE>\r\n<TRANSITIO_EFFECT_TIME>1</"
+          "TRANSITIO_EFFECT_TIME>\r\n"
+          "<TRANSITION_EFFECT_SETTING "
+          "NAME=\"TRANSITION_EFFECT_CLOCK\">\r\n<TRANSITION_EFFECT_CLOCK_PARAM>\r\n"
+          "<TRANSITION_EFFECT_CLOCK_FINGER_NUMBER>1</TRANSITION_EFFECT_CLOCK_FINGER_NUMBER>\r\n"
+          "<TRANSITION_EFFECT_CLOCK_PARAM_USE_SMOOTH>0</TRANSITION_EFFECT_CLOCK_PARAM_USE_SMOOTH>\r\n"
+          "</TRANSITION_EFFECT_CLOCK_PARAM>\r\n</TRANSITION_EFFECT_SETTING>\r\n</ROZA_EFFECT>\r\n</"
+          "ROZA_SETTING>\r\n"
+        + extra + "</pic>\r\n";
 }
 
 std::string Show(const std::string& name, const std::string& cover, const std::string& content)
 {
-    return "<slideshow>\r\n<name>" + name + "</name>\r\n<cover index>" + cover + "</cover index>\r\n" + content +
-           "</slideshow>\r\n";
+    return "<slideshow>\r\n<name>" + name + "</name>\r\n<cover index>" + cover + "</cover index>\r\n"
+        + content + "</slideshow>\r\n";
 }
 
-std::string ProjectFileText(const std::string& shows, const std::string& preferenceFile = "/x/referenceFile.xml")
+std::string ProjectFileText(
+    const std::string& shows, const std::string& preferenceFile = "/x/referenceFile.xml")
 {
-    return "<rudadir>\r\n<Preference File>" + preferenceFile + "</Preference File>\r\n<Working Path>/t</Working Path>\r\n"
-           "<Temp Path>/t/temp</Temp Path>\r\n<OutPut Path>/t/Output</OutPut Path>\r\n<zuzezaderuzizu>\r\n" +
-           shows + "</zuzezaderuzizu>\r\n<rozaMenu/>\r\n</rudadir>\r\n";
+    return "<rudadir>\r\n<Preference File>" + preferenceFile
+        + "</Preference File>\r\n<Working Path>/t</Working Path>\r\n"
+          "<Temp Path>/t/temp</Temp Path>\r\n<OutPut Path>/t/Output</OutPut Path>\r\n<zuzezaderuzizu>\r\n"
+        + shows + "</zuzezaderuzizu>\r\n<rozaMenu/>\r\n</rudadir>\r\n";
 }
 
 class ProjectFileTest : public ProjectTest {
@@ -75,19 +83,24 @@ protected:
 
 TEST_F(ProjectFileTest, HandWrittenFileLoadsWithItsSettingsAndEdits)
 {
-    const std::string edits =
-        "<General>\r\n<ContrastPos>5</ContrastPos>\r\n<SoftenTimes>2</SoftenTimes>\r\n</General>\r\n"
-        "<Text>\r\n<TextContent>Fish &amp; chips &lt;3</TextContent>\r\n<x>10</x>\r\n<y>20</y>\r\n<cx>100</cx>\r\n"
-        "<cy>40</cy>\r\n<FontName>A font name longer than thirty characters</FontName>\r\n<FontHeight>-24</FontHeight>\r\n"
-        "<FontColor>16711680</FontColor>\r\n<FontItalic>1</FontItalic>\r\n<FontWeight>700</FontWeight>\r\n</Text>\r\n"
-        "<Unknown>skipped</Unknown>\r\n<Crop>\r\n<upleft.x>1</upleft.x>\r\n<upleft.y>2</upleft.y>\r\n"
-        "<downright.x>30</downright.x>\r\n<downright.y>25</downright.y>\r\n</Crop>\r\n<Rotate180/>\r\n"
-        "<Image>\r\n<ImageName>/deco/star.png</ImageName>\r\n<x>1</x>\r\n<y>2</y>\r\n<cx>3</cx>\r\n<cy>4</cy>\r\n</Image>\r\n"
-        "<FlipVertically/>\r\n";
-    const std::string text = ProjectFileText(
-        Show("Holiday", "1", "<audio>\r\n<originalFileName>" + (base / "music/song.mp3") +
-                                 "</originalFileName>\r\n</audio>\r\n" + Pic(red, edits) + Pic(green)) +
-        Show("Second", "0", Pic(blue, "<General/>\r\n", "6", "0")));
+    const std::string edits
+        = "<General>\r\n<ContrastPos>5</ContrastPos>\r\n<SoftenTimes>2</SoftenTimes>\r\n</General>\r\n"
+          "<Text>\r\n<TextContent>Fish &amp; chips "
+          "&lt;3</TextContent>\r\n<x>10</x>\r\n<y>20</y>\r\n<cx>100</cx>\r\n"
+          "<cy>40</cy>\r\n<FontName>A font name longer than thirty "
+          "characters</FontName>\r\n<FontHeight>-24</FontHeight>\r\n"
+          "<FontColor>16711680</FontColor>\r\n<FontItalic>1</FontItalic>\r\n<FontWeight>700</"
+          "FontWeight>\r\n</Text>\r\n"
+          "<Unknown>skipped</Unknown>\r\n<Crop>\r\n<upleft.x>1</upleft.x>\r\n<upleft.y>2</upleft.y>\r\n"
+          "<downright.x>30</downright.x>\r\n<downright.y>25</downright.y>\r\n</Crop>\r\n<Rotate180/>\r\n"
+          "<Image>\r\n<ImageName>/deco/star.png</ImageName>\r\n<x>1</x>\r\n<y>2</y>\r\n<cx>3</cx>\r\n<cy>4</"
+          "cy>\r\n</Image>\r\n"
+          "<FlipVertically/>\r\n";
+    const std::string text
+        = ProjectFileText(Show("Holiday", "1",
+                              "<audio>\r\n<originalFileName>" + (base / "music/song.mp3")
+                                  + "</originalFileName>\r\n</audio>\r\n" + Pic(red, edits) + Pic(green))
+            + Show("Second", "0", Pic(blue, "<General/>\r\n", "6", "0")));
     ASSERT_TRUE(Open(text));
     EXPECT_EQ(project.paths.projectFolder, "/t");
     EXPECT_EQ(project.defaults.tempFolder, "/t/temp");
@@ -108,7 +121,7 @@ TEST_F(ProjectFileTest, HandWrittenFileLoadsWithItsSettingsAndEdits)
     EXPECT_EQ(first.settings.effect.effectId, 9);
     EXPECT_EQ(first.settings.effect.transitionSeconds, 1);
     EXPECT_EQ(first.settings.effect.transition->kind, int(TransitionKind::Clock));
-    EXPECT_EQ(first.settings.effect.transition->Params(), (TransitionParams{1, 0}));
+    EXPECT_EQ(first.settings.effect.transition->Params(), (TransitionParams { 1, 0 }));
     EXPECT_EQ(first.contrast, 5);
     EXPECT_EQ(first.softenTimes, 2);
     EXPECT_EQ(first.brightness, 0);
@@ -140,17 +153,19 @@ TEST_F(ProjectFileTest, SaveLoadSaveGivesTheSameBytes)
     ASSERT_EQ(show.AddPicture(red, project.defaults), 0);
     ASSERT_EQ(show.AddPicture(green, project.defaults), 0);
     show.pictures[0]->brightness = 3;
-    show.pictures[0]->edits.push_back(TextOverlay{"a & b < c", {1, 2, 3, 4}, {}, "Liberation Sans", 20, 400, 0, 0x123456});
-    show.pictures[0]->edits.push_back(SimpleEdit{EditOperationKind::RotateLeft});
-    show.pictures[1]->edits.push_back(CropRect{1, 2, 3, 4});
-    show.SetPicturesTransition({1}, *NewTransition(TransitionKind::Polygon));
+    show.pictures[0]->edits.push_back(
+        TextOverlay { "a & b < c", { 1, 2, 3, 4 }, {}, "Liberation Sans", 20, 400, 0, 0x123456 });
+    show.pictures[0]->edits.push_back(SimpleEdit { EditOperationKind::RotateLeft });
+    show.pictures[1]->edits.push_back(CropRect { 1, 2, 3, 4 });
+    show.SetPicturesTransition({ 1 }, *NewTransition(TransitionKind::Polygon));
     ASSERT_EQ(project.AddSlideshow("Second"), 0);
     ASSERT_EQ(project.slideshows[1]->AddPicture(blue, project.defaults), 0);
     ASSERT_TRUE(SaveProjectSilently(project));
     const std::string firstBytes = ReadText(project.paths.projectFile);
     EXPECT_NE(firstBytes.find("<Preference File>"), std::string::npos);
     EXPECT_NE(firstBytes.find("</cover index>"), std::string::npos);
-    EXPECT_NE(firstBytes.find("<General>\r\n<BrightnessPos>3</BrightnessPos>\r\n</General>"), std::string::npos)
+    EXPECT_NE(
+        firstBytes.find("<General>\r\n<BrightnessPos>3</BrightnessPos>\r\n</General>"), std::string::npos)
         << firstBytes;
 
     const std::string saved = project.paths.projectFile;
@@ -172,7 +187,8 @@ TEST_F(ProjectFileTest, SaveRules)
     notifier.messages.clear();
     EXPECT_TRUE(SaveProject(project));
     EXPECT_FALSE(project.modified);
-    EXPECT_EQ(notifier.messages, std::vector<std::string>{"Save to '" + project.paths.projectFile + "' Success!"});
+    EXPECT_EQ(notifier.messages,
+        std::vector<std::string> { "Save to '" + project.paths.projectFile + "' Success!" });
     EXPECT_FALSE(SaveProjectSilently(project)); // unchanged, same file
 
     // "Save As" an unmodified project to a new path writes it.
@@ -196,28 +212,38 @@ TEST_F(ProjectFileTest, MissingPicturesAndRefusedSlideshowsAreSkipped)
         bool ok;
         std::vector<std::pair<std::string, std::size_t>> expected; // name, picture count
     } cases[] = {
-        {"a deleted photo is skipped", Show("A", "0", Pic(red) + Pic(gone) + Pic(green)), true, {{"A", 2}}},
-        {"a slideshow of only missing photos is dropped", Show("A", "0", Pic(gone)) + Show("B", "0", Pic(red)), true,
-         {{"B", 1}}},
-        {"a duplicate name is skipped whole", Show("A", "0", Pic(red)) + Show("A", "0", Pic(green)), true, {{"A", 1}}},
-        {"an unsafe name is skipped whole", Show("../../etc", "0", Pic(red)) + Show("B", "0", Pic(green)), true,
-         {{"B", 1}}},
-        {"an empty name is skipped whole", Show("", "0", Pic(red)), true, {}},
-        {"a picture twice in one slideshow", Show("A", "0", Pic(red) + Pic(red)), true, {{"A", 1}}},
-        {"a Text edit without FontWeight fails the load",
-         Show("A", "0", Pic(red) + Pic(green, "<Text><TextContent>t</TextContent><x>1</x><y>1</y><cx>1</cx><cy>1</cy>"
-                                              "<FontName>f</FontName><FontHeight>1</FontHeight><FontColor>1</FontColor>"
-                                              "<FontItalic>0</FontItalic></Text>")),
-         false, {{"A", 2}}},
-        {"a missing ROZA_SETTING fails", Show("A", "0", "<pic><strOriginalFile>" + red + "</strOriginalFile></pic>"),
-         false, {{"A", 1}}},
-        {"a missing transition fails and leaves no empty slideshow",
-         Show("A", "0", "<pic><strOriginalFile>" + red + "</strOriginalFile><ROZA_SETTING><IS_NTSC>0</IS_NTSC>"
-                        "<WOKRING_PATH/><TEMP_PATH/><OUTPUT_PATH/><ROZA_EFFECT><SINGLE_EFFECT_TIME>3</SINGLE_EFFECT_TIME>"
-                        "<SINGLE_EFFECT_ID>1</SINGLE_EFFECT_ID><SINGLE_EFFECT_INIT_TYPE>0</SINGLE_EFFECT_INIT_TYPE>"
-                        "<TRANSITIO_EFFECT_TIME>2</TRANSITIO_EFFECT_TIME></ROZA_EFFECT></ROZA_SETTING></pic>"),
-         false, {{"A", 1}}},
-        {"a missing cover index fails", "<slideshow><name>A</name>" + Pic(red) + "</slideshow>", false, {}},
+        { "a deleted photo is skipped", Show("A", "0", Pic(red) + Pic(gone) + Pic(green)), true,
+            { { "A", 2 } } },
+        { "a slideshow of only missing photos is dropped",
+            Show("A", "0", Pic(gone)) + Show("B", "0", Pic(red)), true, { { "B", 1 } } },
+        { "a duplicate name is skipped whole", Show("A", "0", Pic(red)) + Show("A", "0", Pic(green)), true,
+            { { "A", 1 } } },
+        { "an unsafe name is skipped whole", Show("../../etc", "0", Pic(red)) + Show("B", "0", Pic(green)),
+            true, { { "B", 1 } } },
+        { "an empty name is skipped whole", Show("", "0", Pic(red)), true, {} },
+        { "a picture twice in one slideshow", Show("A", "0", Pic(red) + Pic(red)), true, { { "A", 1 } } },
+        { "a Text edit without FontWeight fails the load",
+            Show("A", "0",
+                Pic(red)
+                    + Pic(green,
+                        "<Text><TextContent>t</TextContent><x>1</x><y>1</y><cx>1</cx><cy>1</cy>"
+                        "<FontName>f</FontName><FontHeight>1</FontHeight><FontColor>1</FontColor>"
+                        "<FontItalic>0</FontItalic></Text>")),
+            false, { { "A", 2 } } },
+        { "a missing ROZA_SETTING fails",
+            Show("A", "0", "<pic><strOriginalFile>" + red + "</strOriginalFile></pic>"), false,
+            { { "A", 1 } } },
+        { "a missing transition fails and leaves no empty slideshow",
+            Show("A", "0",
+                "<pic><strOriginalFile>" + red
+                    + "</strOriginalFile><ROZA_SETTING><IS_NTSC>0</IS_NTSC>"
+                      "<WOKRING_PATH/><TEMP_PATH/><OUTPUT_PATH/><ROZA_EFFECT><SINGLE_EFFECT_TIME>3</"
+                      "SINGLE_EFFECT_TIME>"
+                      "<SINGLE_EFFECT_ID>1</SINGLE_EFFECT_ID><SINGLE_EFFECT_INIT_TYPE>0</"
+                      "SINGLE_EFFECT_INIT_TYPE>"
+                      "<TRANSITIO_EFFECT_TIME>2</TRANSITIO_EFFECT_TIME></ROZA_EFFECT></ROZA_SETTING></pic>"),
+            false, { { "A", 1 } } },
+        { "a missing cover index fails", "<slideshow><name>A</name>" + Pic(red) + "</slideshow>", false, {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -241,8 +267,11 @@ TEST_F(ProjectFileTest, NumbersAreCheckedOnReading)
         int singleSeconds;
         int tvStandard;
     } cases[] = {
-        {"-5", "4", "1", 0, 4, 1},        {"2147483647", "0", "0", 0, 1, 0}, {"1", "999", "5", 1, 60, 1},
-        {"junk", "-3", "-1", 0, 1, 1},     {"99999999999999", "60", "0", 0, 60, 0},
+        { "-5", "4", "1", 0, 4, 1 },
+        { "2147483647", "0", "0", 0, 1, 0 },
+        { "1", "999", "5", 1, 60, 1 },
+        { "junk", "-3", "-1", 0, 1, 1 },
+        { "99999999999999", "60", "0", 0, 60, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cover);
@@ -258,8 +287,9 @@ TEST_F(ProjectFileTest, NumbersAreCheckedOnReading)
 
 TEST_F(ProjectFileTest, TheNamedPreferencesFileIsNeverTouched)
 {
-    WriteText(base / "foreign/referenceFile.xml", "<reference><VERSION>3.0.6</VERSION><RunTimes>100</RunTimes>"
-                                                  "<AppPath>/elsewhere</AppPath></reference>");
+    WriteText(base / "foreign/referenceFile.xml",
+        "<reference><VERSION>3.0.6</VERSION><RunTimes>100</RunTimes>"
+        "<AppPath>/elsewhere</AppPath></reference>");
     const std::string foreign = ReadText(base / "foreign/referenceFile.xml");
     project.paths.runTimes = 0;
     ASSERT_TRUE(Open(ProjectFileText(Show("A", "0", Pic(red)), base / "foreign/referenceFile.xml")));
@@ -271,9 +301,10 @@ TEST_F(ProjectFileTest, TheNamedPreferencesFileIsNeverTouched)
 TEST_F(ProjectFileTest, DamagedAndHostileFilesNeverBreakTheProject)
 {
     const std::string valid = ProjectFileText(
-        Show("A", "1", "<audio><originalFileName>" + (base / "music/song.mp3") + "</originalFileName></audio>" +
-                           Pic(red, "<General><BrightnessPos>1</BrightnessPos></General><RotateLeft90/>") + Pic(green)) +
-        Show("B", "0", Pic(blue)));
+        Show("A", "1",
+            "<audio><originalFileName>" + (base / "music/song.mp3") + "</originalFileName></audio>"
+                + Pic(red, "<General><BrightnessPos>1</BrightnessPos></General><RotateLeft90/>") + Pic(green))
+        + Show("B", "0", Pic(blue)));
     // Truncated at many points: every prefix loads or fails, and leaves a consistent project.
     for (std::size_t length = 0; length < valid.size(); length += 37) {
         SCOPED_TRACE(length);
@@ -289,23 +320,25 @@ TEST_F(ProjectFileTest, DamagedAndHostileFilesNeverBreakTheProject)
         deep += "<slideshow>";
     std::string utf16 = "\xFF\xFE";
     for (char c : ProjectFileText(Show("Wide", "0", Pic(red))))
-        utf16 += std::string{c, '\0'};
+        utf16 += std::string { c, '\0' };
     const struct {
         const char* what;
         std::string text;
         bool ok;
         std::size_t slideshows;
     } cases[] = {
-        {"100 000 missing pictures", ProjectFileText(Show("A", "0", many) + Show("B", "0", Pic(red))), true, 1},
-        {"deep nesting", ProjectFileText(deep), false, 0},
-        {"names with markup characters", ProjectFileText(Show("a&amp;b&lt;c", "0", Pic(red))), true, 1},
-        {"paths with ..", ProjectFileText(Show("A", "0", Pic(base / "photos/../photos/red.png"))), true, 1},
-        {"a UTF-16 file", utf16, true, 1},
-        {"wrong types", ProjectFileText("<slideshow><name><x/></name><cover index><y/></cover index></slideshow>"), true,
-         0},
-        {"no root", "<other/>", false, 0},
-        {"empty", "", false, 0},
-        {"binary", std::string("\x01\x02<\x00\xff", 5), false, 0},
+        { "100 000 missing pictures", ProjectFileText(Show("A", "0", many) + Show("B", "0", Pic(red))), true,
+            1 },
+        { "deep nesting", ProjectFileText(deep), false, 0 },
+        { "names with markup characters", ProjectFileText(Show("a&amp;b&lt;c", "0", Pic(red))), true, 1 },
+        { "paths with ..", ProjectFileText(Show("A", "0", Pic(base / "photos/../photos/red.png"))), true, 1 },
+        { "a UTF-16 file", utf16, true, 1 },
+        { "wrong types",
+            ProjectFileText("<slideshow><name><x/></name><cover index><y/></cover index></slideshow>"), true,
+            0 },
+        { "no root", "<other/>", false, 0 },
+        { "empty", "", false, 0 },
+        { "binary", std::string("\x01\x02<\x00\xff", 5), false, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

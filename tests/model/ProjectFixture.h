@@ -7,10 +7,9 @@
 
 #include <QColor>
 #include <QImage>
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,8 +28,8 @@ public:
     ScratchFolder()
     {
         std::random_device device;
-        path_ = std::filesystem::temp_directory_path() /
-                ("slidecaster-test-" + std::to_string(device()) + "-" + std::to_string(device()));
+        path_ = std::filesystem::temp_directory_path()
+            / ("slidecaster-test-" + std::to_string(device()) + "-" + std::to_string(device()));
         std::filesystem::create_directories(path_);
     }
     ~ScratchFolder()
@@ -48,8 +47,8 @@ private:
     std::filesystem::path path_;
 };
 
-inline std::string WritePicture(const std::string& file, int width = 40, int height = 30,
-                                QColor colour = QColor(200, 30, 30))
+inline std::string WritePicture(
+    const std::string& file, int width = 40, int height = 30, QColor colour = QColor(200, 30, 30))
 {
     std::filesystem::create_directories(std::filesystem::path(file).parent_path());
     QImage image(width, height, QImage::Format_RGB32);
@@ -73,7 +72,8 @@ inline std::string ReadText(const std::string& file)
 // A project started in a scratch program folder, with music of 65 s for every existing ".mp3" file.
 class ProjectTest : public ::testing::Test {
 protected:
-    ProjectTest() : project(base.path())
+    ProjectTest()
+        : project(base.path())
     {
         WriteText(base / "menu_pic/default.mp3", "not really audio");
         project.services.notifier = &notifier;

@@ -1,6 +1,7 @@
 // Transition settings and the effect set written to and read from markup documents.
-#include "model/EffectSetStorage.h"
 #include "model/TransitionStorage.h"
+
+#include "model/EffectSetStorage.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ TEST(TransitionStorage, LayoutOfOneAndTwoParameterKinds)
     EXPECT_NE(Squeeze(SavedText(*spin))
                   .find("<TRANSITION_EFFECT_SETTING NAME=\"TRANSITION_EFFECT_SPIN\"><TRANSITION_EFFECT_SPIN>1"
                         "</TRANSITION_EFFECT_SPIN></TRANSITION_EFFECT_SETTING>"),
-              std::string::npos)
+        std::string::npos)
         << SavedText(*spin);
 
     auto wipe = NewTransition(TransitionKind::Wipe);
@@ -54,12 +55,13 @@ TEST(TransitionStorage, LayoutOfOneAndTwoParameterKinds)
                   .find("<TRANSITION_EFFECT_WIPE_PARAM><TRANSITION_EFFECT_WIPE_DIRECTION>0"
                         "</TRANSITION_EFFECT_WIPE_DIRECTION><TRANSITION_EFFECT_WIPE_PARAM_PUSH>1"
                         "</TRANSITION_EFFECT_WIPE_PARAM_PUSH></TRANSITION_EFFECT_WIPE_PARAM>"),
-              std::string::npos)
+        std::string::npos)
         << SavedText(*wipe);
 
     auto random = NewTransition(TransitionKind::Random);
-    EXPECT_NE(Squeeze(SavedText(*random)).find("<TRANSITION_EFFECT_SETTING NAME=\"TRANSITION_EFFECT_RANDOM\"/>"),
-              std::string::npos)
+    EXPECT_NE(
+        Squeeze(SavedText(*random)).find("<TRANSITION_EFFECT_SETTING NAME=\"TRANSITION_EFFECT_RANDOM\"/>"),
+        std::string::npos)
         << SavedText(*random);
 }
 
@@ -70,7 +72,8 @@ TEST(TransitionStorage, EveryKindReadsBackAsWritten)
         auto settings = NewTransition(kind);
         const int count = settings->ParamCount();
         // Values out of the offered ranges are kept as they are.
-        settings->SetParams(count > 0 ? 97 : 0, count > 1 ? (FindTransitionKindInfo(kind)->secondIsBoolean ? 1 : -3) : 0);
+        settings->SetParams(
+            count > 0 ? 97 : 0, count > 1 ? (FindTransitionKindInfo(kind)->secondIsBoolean ? 1 : -3) : 0);
         MarkupDocument document;
         ASSERT_TRUE(document.SetDocument(SavedText(*settings)));
         ASSERT_TRUE(document.FindElement("ROZA_EFFECT"));
@@ -92,33 +95,37 @@ TEST(TransitionStorage, ReadingCases)
         int kind; // -1: slot unchanged
         TransitionParams params;
     };
-    const std::string wipe = "<TRANSITION_EFFECT_SETTING NAME=\"TRANSITION_EFFECT_WIPE\"><TRANSITION_EFFECT_WIPE_PARAM>"
-                             "<TRANSITION_EFFECT_WIPE_DIRECTION>2</TRANSITION_EFFECT_WIPE_DIRECTION>"
-                             "<TRANSITION_EFFECT_WIPE_PARAM_PUSH>5</TRANSITION_EFFECT_WIPE_PARAM_PUSH>"
-                             "</TRANSITION_EFFECT_WIPE_PARAM></TRANSITION_EFFECT_SETTING>";
+    const std::string wipe
+        = "<TRANSITION_EFFECT_SETTING NAME=\"TRANSITION_EFFECT_WIPE\"><TRANSITION_EFFECT_WIPE_PARAM>"
+          "<TRANSITION_EFFECT_WIPE_DIRECTION>2</TRANSITION_EFFECT_WIPE_DIRECTION>"
+          "<TRANSITION_EFFECT_WIPE_PARAM_PUSH>5</TRANSITION_EFFECT_WIPE_PARAM_PUSH>"
+          "</TRANSITION_EFFECT_WIPE_PARAM></TRANSITION_EFFECT_SETTING>";
     const Case cases[] = {
-        {"push 5 reads as 1", wipe, true, int(TransitionKind::Wipe), {2, 1}},
-        {"alpha 7 kept", "<TRANSITION_EFFECT_SETTING NAME=\"TRANSITION_EFFECT_ALPHA\"><TRANSITION_EFFECT_ALPHA_PARAM>7"
-                         "</TRANSITION_EFFECT_ALPHA_PARAM></TRANSITION_EFFECT_SETTING>",
-         true, int(TransitionKind::Alpha), {7, 0}},
-        {"text that is no number reads 0",
-         "<TRANSITION_EFFECT_SETTING NAME=\"TRANSITION_EFFECT_DOOR\"><TRANSITION_EFFECT_DOOR_PARAM>x1"
-         "</TRANSITION_EFFECT_DOOR_PARAM></TRANSITION_EFFECT_SETTING>",
-         true, int(TransitionKind::Door), {0, 0}},
-        {"blinds fields in the other order fail",
-         "<TRANSITION_EFFECT_SETTING NAME=\"TRANSITION_EFFECT_BLIND\"><TRANSITION_EFFECT_BLIND_PARAM>"
-         "<TRANSITION_EFFECT_BLIND_WINDOW_NUMBER>5</TRANSITION_EFFECT_BLIND_WINDOW_NUMBER>"
-         "<TRANSITION_EFFECT_BLIND_PARAM_DIRECTION>1</TRANSITION_EFFECT_BLIND_PARAM_DIRECTION>"
-         "</TRANSITION_EFFECT_BLIND_PARAM></TRANSITION_EFFECT_SETTING>",
-         false, -1, {}},
-        {"missing parameter element fails",
-         "<TRANSITION_EFFECT_SETTING NAME=\"TRANSITION_EFFECT_ZOOM\"></TRANSITION_EFFECT_SETTING>", false, -1, {}},
-        {"no setting element fails", "<OTHER/>", false, -1, {}},
-        {"unknown NAME gives a default Alpha",
-         "<TRANSITION_EFFECT_SETTING NAME=\"TRANSITION_EFFECT_SPARKLE\"><X>1</X></TRANSITION_EFFECT_SETTING>", true,
-         int(TransitionKind::Alpha), {0, 0}},
-        {"NAME compares case-sensitively",
-         "<TRANSITION_EFFECT_SETTING NAME=\"transition_effect_zoom\"/>", true, int(TransitionKind::Alpha), {0, 0}},
+        { "push 5 reads as 1", wipe, true, int(TransitionKind::Wipe), { 2, 1 } },
+        { "alpha 7 kept",
+            "<TRANSITION_EFFECT_SETTING NAME=\"TRANSITION_EFFECT_ALPHA\"><TRANSITION_EFFECT_ALPHA_PARAM>7"
+            "</TRANSITION_EFFECT_ALPHA_PARAM></TRANSITION_EFFECT_SETTING>",
+            true, int(TransitionKind::Alpha), { 7, 0 } },
+        { "text that is no number reads 0",
+            "<TRANSITION_EFFECT_SETTING NAME=\"TRANSITION_EFFECT_DOOR\"><TRANSITION_EFFECT_DOOR_PARAM>x1"
+            "</TRANSITION_EFFECT_DOOR_PARAM></TRANSITION_EFFECT_SETTING>",
+            true, int(TransitionKind::Door), { 0, 0 } },
+        { "blinds fields in the other order fail",
+            "<TRANSITION_EFFECT_SETTING NAME=\"TRANSITION_EFFECT_BLIND\"><TRANSITION_EFFECT_BLIND_PARAM>"
+            "<TRANSITION_EFFECT_BLIND_WINDOW_NUMBER>5</TRANSITION_EFFECT_BLIND_WINDOW_NUMBER>"
+            "<TRANSITION_EFFECT_BLIND_PARAM_DIRECTION>1</TRANSITION_EFFECT_BLIND_PARAM_DIRECTION>"
+            "</TRANSITION_EFFECT_BLIND_PARAM></TRANSITION_EFFECT_SETTING>",
+            false, -1, {} },
+        { "missing parameter element fails",
+            "<TRANSITION_EFFECT_SETTING NAME=\"TRANSITION_EFFECT_ZOOM\"></TRANSITION_EFFECT_SETTING>", false,
+            -1, {} },
+        { "no setting element fails", "<OTHER/>", false, -1, {} },
+        { "unknown NAME gives a default Alpha",
+            "<TRANSITION_EFFECT_SETTING "
+            "NAME=\"TRANSITION_EFFECT_SPARKLE\"><X>1</X></TRANSITION_EFFECT_SETTING>",
+            true, int(TransitionKind::Alpha), { 0, 0 } },
+        { "NAME compares case-sensitively", "<TRANSITION_EFFECT_SETTING NAME=\"transition_effect_zoom\"/>",
+            true, int(TransitionKind::Alpha), { 0, 0 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,7 +177,10 @@ std::string SetsText(const EffectSet& set)
     return text.substr(begin, end + 14 - begin);
 }
 
-std::string Child(const char* name) { return std::string("<TRANSITION_EFFECT_SETTING NAME=\"") + name + "\"/>"; }
+std::string Child(const char* name)
+{
+    return std::string("<TRANSITION_EFFECT_SETTING NAME=\"") + name + "\"/>";
+}
 
 } // namespace
 
@@ -212,10 +222,10 @@ TEST(EffectSetStorage, DamagedSetsGiveTheDefaults)
         const char* what;
         std::string sets;
     } cases[] = {
-        {"18 children", eighteen},
-        {"20 children", twenty},
-        {"an unknown kind among 19", unknown},
-        {"no EFFECT_SETS", ""},
+        { "18 children", eighteen },
+        { "20 children", twenty },
+        { "an unknown kind among 19", unknown },
+        { "no EFFECT_SETS", "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,7 +1,6 @@
 // Project folders: numbering, start-up, discarding unsaved work, deleting safely and moving the
 // working folder.
 #include "ProjectFixture.h"
-
 #include "model/ProjectFile.h"
 
 #include <sys/stat.h>
@@ -45,11 +44,11 @@ TEST_F(ProjectTest, StartUpSetsPathsAndCreatesOnlyTheProjectAndTempFolders)
     const struct {
         const char* rate;
         int standard;
-    } rates[] = {{"25", 1}, {"29.97", 0}, {"15", 0}}; // "15": the preferences' NTSC stays
+    } rates[] = { { "25", 1 }, { "29.97", 0 }, { "15", 0 } }; // "15": the preferences' NTSC stays
     SlideshowProject next(base.path());
     for (const auto& r : rates) {
         SCOPED_TRACE(r.rate);
-        next.profile = OutputProfileNumbers{"", "mpg", r.rate, 6000, 224};
+        next.profile = OutputProfileNumbers { "", "mpg", r.rate, 6000, 224 };
         StartUpProject(next, base.path().string());
         EXPECT_EQ(next.defaults.tvStandard, r.standard);
         EXPECT_EQ(next.paths.projectFolder, base / ("Project_" + std::to_string(2 + (&r - rates))));
@@ -126,10 +125,11 @@ TEST_F(ProjectTest, MovingTheWorkingFolderCarriesTempFilesAlong)
     WriteText(oldTemp + "/sub/nested.bin", "nested");
 
     // Another filesystem when one is at hand, so the copy-and-verify path runs too.
-    std::vector<fs::path> targets = {base.path() / "moved"};
-    struct stat a {}, b {};
-    if (::stat("/dev/shm", &a) == 0 && ::stat(base.path().c_str(), &b) == 0 && a.st_dev != b.st_dev &&
-        ::access("/dev/shm", W_OK) == 0)
+    std::vector<fs::path> targets = { base.path() / "moved" };
+    struct stat a {
+    }, b {};
+    if (::stat("/dev/shm", &a) == 0 && ::stat(base.path().c_str(), &b) == 0 && a.st_dev != b.st_dev
+        && ::access("/dev/shm", W_OK) == 0)
         targets.push_back(fs::path("/dev/shm") / ("slidecaster-move-" + base.path().filename().string()));
     for (const fs::path& target : targets) {
         SCOPED_TRACE(target.string());
