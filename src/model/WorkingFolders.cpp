@@ -3,6 +3,7 @@
 
 #include "model/Preferences.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
@@ -68,6 +69,23 @@ bool MoveEntry(const fs::path& from, const fs::path& to)
     if (fs::is_directory(fs::symlink_status(from, error)))
         return DeleteFolderTree(from.string());
     return fs::remove(from, error);
+}
+
+// Every temporary file name the project holds.
+std::vector<std::string> TempFilesOf(const SlideshowProject& project)
+{
+    std::vector<std::string> files;
+    for (const auto& show : project.slideshows) {
+        for (const std::string* name : { &show->videoStreamFile, &show->joinedAudioFile, &show->rawVideoFile,
+                 &show->outputFile, &show->coverFile })
+            files.push_back(*name);
+        for (const auto& track : show->tracks)
+            files.push_back(track->convertedFile);
+        for (const auto& picture : show->pictures)
+            if (picture->workingFile != picture->sourceFile)
+                files.push_back(picture->workingFile);
+    }
+    return files;
 }
 
 } // namespace
@@ -163,8 +181,19 @@ bool MoveWorkingFolder(SlideshowProject& project, const std::string& folder)
     bool allMoved = true;
     std::error_code error;
     std::vector<fs::path> entries;
-    for (fs::directory_iterator it(oldTemp, error), end; !error && it != end; it.increment(error))
-        entries.push_back(it->path());
+    const std::string oldNormal = fs::path(oldTemp).lexically_normal().string();
+    if (project.createdFolders.count(oldNormal)) {
+        for (fs::directory_iterator it(oldTemp, error), end; !error && it != end; it.increment(error))
+            entries.push_back(it->path());
+    } else {
+        // A temp folder named by a project file may be any folder: only the files the project itself
+        // uses are carried out of it.
+        for (const std::string& file : TempFilesOf(project))
+            if (fs::path(file).parent_path().lexically_normal() == fs::path(oldNormal)
+                && fs::exists(fs::symlink_status(file, error))
+                && std::find(entries.begin(), entries.end(), fs::path(file)) == entries.end())
+                entries.push_back(file);
+    }
     for (const fs::path& entry : entries)
         if (!MoveEntry(entry, fs::path(newTemp) / entry.filename()))
             allMoved = false;

@@ -149,3 +149,23 @@ TEST_F(ProjectTest, MovingTheWorkingFolderCarriesTempFilesAlong)
     for (std::size_t i = 1; i < targets.size(); ++i)
         fs::remove_all(targets[i]);
 }
+
+TEST_F(ProjectTest, MovingOutOfAForeignTempFolderTakesOnlyTheProjectsFiles)
+{
+    // The temp folder a project file named: a folder of the user's with files of its own.
+    ScratchFolder elsewhere;
+    const std::string foreignTemp = elsewhere / "docs";
+    WriteText(foreignTemp + "/letter.txt", "mine");
+    project.defaults.tempFolder = foreignTemp;
+    ASSERT_EQ(project.AddSlideshow("Show"), 0);
+    Slideshow& show = *project.slideshows[0];
+    ASSERT_EQ(show.AddPicture(WritePicture(base / "p/a.png"), project.defaults), 0);
+    show.pictures[0]->workingFile = WritePicture(foreignTemp + "/1_a.png");
+
+    EXPECT_TRUE(MoveWorkingFolder(project, base / "new"));
+    EXPECT_EQ(ReadText(foreignTemp + "/letter.txt"), "mine");
+    EXPECT_FALSE(fs::exists(foreignTemp + "/1_a.png"));
+    EXPECT_EQ(show.pictures[0]->workingFile, base / "new/temp/1_a.png");
+    EXPECT_TRUE(fs::exists(show.pictures[0]->workingFile));
+    EXPECT_FALSE(fs::exists(base / "new/temp/letter.txt"));
+}
