@@ -84,10 +84,15 @@ std::vector<std::string> ShortNames(const ProfileGroup& group)
     return names;
 }
 
+// The build's program folder, where the build lays the shipped profiles.
 fs::path ProgramFolder()
 {
+#ifdef SLIDECASTER_PROGRAM_DIR
+    return fs::path(SLIDECASTER_PROGRAM_DIR);
+#else
     const char* dir = std::getenv("SLIDECASTER_PROGRAM_DIR");
     return dir ? fs::path(dir) : fs::path();
+#endif
 }
 
 } // namespace
@@ -276,7 +281,7 @@ TEST(OutputProfile, SettingValues)
 TEST(OutputProfile, ShippedProfilesAreLaidIntoTheProgramFolder)
 {
     const fs::path program = ProgramFolder();
-    ASSERT_FALSE(program.empty()) << "SLIDECASTER_PROGRAM_DIR is not set";
+    ASSERT_FALSE(program.empty()) << "the program folder is not known";
     ProfileGroupSet set;
     ASSERT_TRUE(set.LoadProfileGroups(program)) << (set.Problems().empty() ? "" : set.Problems()[0]);
     EXPECT_TRUE(set.Problems().empty());
