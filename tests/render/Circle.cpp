@@ -139,3 +139,21 @@ TEST_F(CircleTest, AHardEdgeAndAnUnknownDirection)
     EXPECT_TRUE(RegionIs(none.frames[49], QRect(0, 0, 224, 168), red, 0));
     EXPECT_TRUE(RegionIs(none.frames[50], QRect(0, 0, 224, 168), blue, 0));
 }
+
+TEST(CircleSweep, AbsurdlyLongTransitionsKeepTheirOrderWithoutAHugeTable)
+{
+    // N = 2^24 frames: more sub-steps than are remembered; entries still grow outward (or inward).
+    const int frames = 1 << 24;
+    for (const int direction : {0, 1}) {
+        SCOPED_TRACE(direction);
+        const CirclePlan plan = PlanCircle(16, 40, frames);
+        FadeByEntry fade(QSize(16, 16), plan.factor);
+        CircleSweep(16, 16, direction, plan.step).FillEntries(fade, SubStepsAfter(frames - 1, plan.subSteps));
+        const std::int32_t centre = fade.EntryRow(8)[8];
+        const std::int32_t corner = fade.EntryRow(0)[0];
+        ASSERT_NE(centre, FadeByEntry::kNever);
+        ASSERT_NE(corner, FadeByEntry::kNever);
+        EXPECT_GT(direction == 0 ? corner : centre, 1 << 21); // beyond the remembered sub-steps
+        EXPECT_LT(direction == 0 ? centre : corner, direction == 0 ? corner : centre);
+    }
+}

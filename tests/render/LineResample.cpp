@@ -155,3 +155,31 @@ TEST(LineResample, HostileSpansAndImagesChangeNothing)
     ResampleLines(source, target, LineAxis::Rows, std::vector<LineSpan>{{0, 0, -1e9f, 2e9f}});
     EXPECT_EQ(target.pixel(0, 1), qRgb(0, 0, 0));
 }
+
+TEST(LineResample, FillingOutsideLeavesNoStalePixelsOnTheNamedLines)
+{
+    const QImage source = Gradient({40, 30});
+    for (const LineAxis axis : {LineAxis::Rows, LineAxis::Columns}) {
+        SCOPED_TRACE(axis == LineAxis::Rows ? "rows" : "columns");
+        const int lines = axis == LineAxis::Rows ? 30 : 40;
+        const float length = axis == LineAxis::Rows ? 40.0f : 30.0f;
+        std::vector<LineSpan> spans;
+        for (int j = 0; j < lines - 1; ++j) // the last line is named by no span
+            spans.push_back({j, j, 0.3f * j, length - 0.6f * j});
+        spans[3].length = 0.0f; // named, draws nothing
+        QImage plain(40, 30, QImage::Format_RGB32);
+        plain.fill(qRgb(1, 2, 3));
+        ResampleLines(source, plain, axis, spans);
+        QImage filled(40, 30, QImage::Format_RGB32);
+        filled.fill(qRgb(1, 2, 3));
+        ResampleLines(source, filled, axis, spans, qRgb(9, 9, 9));
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const int line = axis == LineAxis::Rows ? y : x;
+                const QRgb expected = line == lines - 1 ? qRgb(1, 2, 3)
+                                      : plain.pixel(x, y) == qRgb(1, 2, 3) ? qRgb(9, 9, 9)
+                                                                          : plain.pixel(x, y);
+                ASSERT_EQ(filled.pixel(x, y), expected) << x << "," << y;
+            }
+    }
+}

@@ -38,21 +38,19 @@ RenderResult RenderCubeFly(RenderContext& c)
         painter.save();
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         painter.fillRect(c.rectScreen, background);
-        // Each face line is stretched to its own length in one pass, then the face is drawn
-        // scaled into its rectangle.
+        // Each face line is stretched to its own length in one pass (the rest of the line set to the
+        // background), then the face is drawn scaled into its rectangle.
         if (motion->OutgoingVisible()) {
-            outgoingFace.fill(background);
             motion->OutgoingSpans(spans);
-            ResampleLines(outgoing, outgoingFace, motion->axis(), spans);
+            ResampleLines(outgoing, outgoingFace, motion->axis(), spans, background.rgba());
             const QRectF rect = motion->OutgoingRect();
             if (rect.width() > 0.0 && rect.height() > 0.0)
                 painter.drawImage(rect, outgoingFace);
         }
         const QRectF rect = motion->IncomingRect();
         if (rect.width() > 0.0 && rect.height() > 0.0) {
-            incomingFace.fill(background);
             motion->IncomingSpans(spans);
-            ResampleLines(incoming, incomingFace, motion->axis(), spans);
+            ResampleLines(incoming, incomingFace, motion->axis(), spans, background.rgba());
             painter.drawImage(rect, incomingFace);
         }
         painter.restore();

@@ -72,9 +72,40 @@ inline QRgb Sample(std::int64_t u, int length, const At& at)
     return Mix(at(i), at(i + 1), static_cast<std::uint32_t>((u >> 8) & 0xFF));
 }
 
-} // namespace
+// Fills [from, to) of a target line (a row, or a column walked with `stride`).
+void FillLine(QRgb* line, std::size_t stride, int from, int to, QRgb colour)
+{
+    for (int i = from; i < to; ++i)
+        line[static_cast<std::size_t>(i) * stride] = colour;
+}
 
-void ResampleLines(const QImage& source, QImage& target, LineAxis axis, std::span<const LineSpan> spans)
+// Sets every pixel of each placed span's target line outside [first, last) to `colour`. A line
+// named by several spans keeps the union of what they drew.
+void FillOutside(const std::vector<PlacedSpan>& placed, QRgb* bits, std::size_t lineStride, std::size_t pixelStride,
+                 int length, QRgb colour)
+{
+    std::vector<std::pair<int, int>> covered; // per line: [first, last) drawn, merged
+    std::vector<int> order(placed.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return placed[a].targetLine != placed[b].targetLine ? placed[a].targetLine < placed[b].targetLine
+                                                            : placed[a].first < placed[b].first;
+    });
+    for (std::size_t i = 0; i < order.size();) {
+        const int line = placed[order[i]].targetLine;
+        QRgb* start = bits + static_cast<std::size_t>(line) * lineStride;
+        int x = 0;
+        for (; i < order.size() && placed[order[i]].targetLine == line; ++i) {
+            const PlacedSpan& p = placed[order[i]];
+            FillLine(start, pixelStride, x, std::max(x, p.first), colour);
+            x = std::max(x, p.last);
+        }
+        FillLine(start, pixelStride, x, length, colour);
+    }
+}
+
+void Resample(const QImage& source, QImage& target, LineAxis axis, std::span<const LineSpan> spans, const QRgb* outside)
 {
     if (source.isNull() || target.isNull() || !IsFourByte(target.format()) || spans.empty())
         return;
@@ -96,6 +127,8 @@ void ResampleLines(const QImage& source, QImage& target, LineAxis axis, std::spa
         PlacedSpan p{};
         if (Place(span, sourceLines, sourceLength, targetLines, targetLength, p))
             placed.push_back(p);
+        else if (outside && span.targetLine >= 0 && span.targetLine < targetLines)
+            placed.push_back(PlacedSpan{0, span.targetLine, 0, 0, 0, 0}); // draws nothing, still filled
     }
     if (placed.empty())
         return;
@@ -109,11 +142,22 @@ void ResampleLines(const QImage& source, QImage& target, LineAxis axis, std::spa
         for (const PlacedSpan& p : placed) {
             const QRgb* line = sourceBits + static_cast<std::size_t>(p.sourceLine) * sourceStride;
             QRgb* out = targetBits + static_cast<std::size_t>(p.targetLine) * targetStride;
-            const auto at = [line](int i) { return line[i]; };
+            const std::int64_t lastIndex = sourceLength - 1;
             std::int64_t u = p.base;
-            for (int x = p.first; x < p.last; ++x, u += p.step)
-                out[x] = Sample(u, sourceLength, at);
+            int x = p.first;
+            // Three runs, so that the middle one needs no clamping: before the first pixel centre,
+            // between pixel centres, after the last one.
+            for (; x < p.last && u <= 0; ++x, u += p.step)
+                out[x] = line[0];
+            for (; x < p.last && (u >> 16) < lastIndex; ++x, u += p.step) {
+                const auto i = static_cast<std::size_t>(u >> 16);
+                out[x] = Mix(line[i], line[i + 1], static_cast<std::uint32_t>((u >> 8) & 0xFF));
+            }
+            for (; x < p.last; ++x)
+                out[x] = line[lastIndex];
         }
+        if (outside)
+            FillOutside(placed, targetBits, targetStride, 1, targetLength, *outside);
         return;
     }
     // Columns: walk the target row by row so that writes and reads stay in neighbouring memory.
@@ -127,6 +171,20 @@ void ResampleLines(const QImage& source, QImage& target, LineAxis axis, std::spa
             out[p.targetLine] = Sample(p.base + (y - p.first) * p.step, sourceLength, at);
         }
     }
+    if (outside)
+        FillOutside(placed, targetBits, 1, targetStride, targetLength, *outside);
+}
+
+} // namespace
+
+void ResampleLines(const QImage& source, QImage& target, LineAxis axis, std::span<const LineSpan> spans)
+{
+    Resample(source, target, axis, spans, nullptr);
+}
+
+void ResampleLines(const QImage& source, QImage& target, LineAxis axis, std::span<const LineSpan> spans, QRgb outside)
+{
+    Resample(source, target, axis, spans, &outside);
 }
 
 } // namespace slidecaster

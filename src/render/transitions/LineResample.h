@@ -31,4 +31,8 @@ struct LineSpan {
 // once per call, a target of another format or a null image makes the call do nothing.
 void ResampleLines(const QImage& source, QImage& target, LineAxis axis, std::span<const LineSpan> spans);
 
+// The same, and every other pixel of each target line named by a span is set to `outside`, so a
+// face buffer needs no clearing first (lines no span names are left as they are).
+void ResampleLines(const QImage& source, QImage& target, LineAxis axis, std::span<const LineSpan> spans, QRgb outside);
+
 } // namespace slidecaster
