@@ -7,6 +7,8 @@ namespace slidecaster {
 int RunSheetCommand(int argc, char** argv);
 int RunCreateCommand(int argc, char** argv);
 int RunInfoCommand(int argc, char** argv);
+int RunEncodeCommand(int argc, char** argv);
+int RunProfilesCommand(int argc, char** argv);
 
 // Prints the usage of every command to standard error; returns 1.
 int PrintUsage();

@@ -11,7 +11,10 @@ int PrintUsage()
         "usage:\n"
         "  slidecaster-cli create FILE.prg PATH... [--music FILE]... [--seconds N] [--transition-seconds N]\n"
         "        [--effect K] [--transition K] [--tv ntsc|pal] [--loop-music|--no-loop-music] [--seed N]\n"
+        "  slidecaster-cli encode OUT PICTURE... [--profile P] [--seconds N] [--transition-seconds N]\n"
+        "        [--effect K] [--transition K] [--music FILE]... [--loop-music|--no-loop-music] [--seed N]\n"
         "  slidecaster-cli info FILE.prg [--json]\n"
+        "  slidecaster-cli profiles [--json]\n"
         "  slidecaster-cli sheet --out FILE.png [--transition K] [--param V]... [--effect E] [--size WxH]\n"
         "        [--from PICTURE] [--to PICTURE] [--seconds N] [--transition-seconds N] [--fps N]\n"
         "        [--background RRGGBB] [--columns C] [--every N] [--frames-dir DIR]\n",

@@ -23,6 +23,8 @@ int main(int argc, char** argv)
         {"sheet", RunSheetCommand},
         {"create", RunCreateCommand},
         {"info", RunInfoCommand},
+        {"encode", RunEncodeCommand},
+        {"profiles", RunProfilesCommand},
     };
     for (const Command& command : commands)
         if (std::strcmp(argv[1], command.name) == 0)
