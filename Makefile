@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test demo bench fuzz clean
+.PHONY: all deps configure build test asan-test demo bench fuzz clean
 
 all: build
 
@@ -18,6 +18,10 @@ build: configure
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
+
+# The readers' tests (picture codec, markup and project files) under AddressSanitizer and UBSan.
+asan-test: deps
+	@bash tools/asan-test.sh $(BUILD)-asan
 
 demo: build
 	@bash tools/demo.sh $(BUILD)
