@@ -8,6 +8,7 @@
 #include "model/TransitionStorage.h"
 
 #include <algorithm>
+#include <map>
 
 namespace slidecaster {
 namespace {
@@ -175,6 +176,38 @@ bool WriteProject(SlideshowProject& project)
 
 // Reading --------------------------------------------------------------------------------------------
 
+// Far beyond any real slideshow (hours of pictures, days of music), but a bound for hostile files: every
+// picture and track added is checked against those before it, so the work grows with the square.
+constexpr std::size_t kMaxLoadedPictures = 10000;
+constexpr std::size_t kMaxLoadedTracks = 1000;
+
+// Measures each audio file once while a project loads (a file may name the same music many times),
+// and puts the project's own measurer back afterwards.
+class AudioLengthMemo {
+public:
+    explicit AudioLengthMemo(ProjectServices& services)
+        : services_(services)
+        , original_(services.measureAudioLength)
+    {
+        if (!original_)
+            return;
+        services_.measureAudioLength = [this](const std::string& file) {
+            auto [it, added] = lengths_.try_emplace(file, 0);
+            if (added)
+                it->second = original_(file);
+            return it->second;
+        };
+    }
+    ~AudioLengthMemo() { services_.measureAudioLength = original_; }
+    AudioLengthMemo(const AudioLengthMemo&) = delete;
+    AudioLengthMemo& operator=(const AudioLengthMemo&) = delete;
+
+private:
+    ProjectServices& services_;
+    std::function<int(const std::string&)> original_;
+    std::map<std::string, int> lengths_;
+};
+
 class ProjectReader {
 public:
     ProjectReader(SlideshowProject& project, MarkupDocument& document)
@@ -210,6 +243,7 @@ private:
 
     SlideshowProject& project_;
     MarkupDocument& doc_;
+    bool full_ = false; // the project holds its 50 slideshows
 };
 
 bool ProjectReader::Read()
@@ -247,9 +281,12 @@ bool ProjectReader::ReadSlideshow()
     doc_.EnterElement();
     if (!Find("name"))
         return false;
-    if (project_.AddSlideshowChecked(Text()) != SlideshowNameStatus::Ok) {
+    const SlideshowNameStatus status
+        = full_ ? SlideshowNameStatus::TooMany : project_.AddSlideshowChecked(Text());
+    if (status != SlideshowNameStatus::Ok) {
         // Refused (empty, duplicate, unsafe or beyond the limit): skipped whole, so its pictures never
-        // land in another slideshow.
+        // land in another slideshow. The limit is reported once, not once per further slideshow.
+        full_ = full_ || status == SlideshowNameStatus::TooMany;
         doc_.LeaveElement();
         return true;
     }
@@ -278,7 +315,8 @@ bool ProjectReader::ReadTracks(Slideshow& show)
         doc_.EnterElement();
         if (!Find("originalFileName"))
             return false;
-        show.AddAudio(Text(), project_.paths.projectFolder);
+        if (show.tracks.size() < kMaxLoadedTracks)
+            show.AddAudio(Text(), project_.paths.projectFolder);
         doc_.LeaveElement();
     }
     return true;
@@ -287,6 +325,8 @@ bool ProjectReader::ReadTracks(Slideshow& show)
 bool ProjectReader::ReadPictures(Slideshow& show)
 {
     while (Find("pic")) {
+        if (show.pictures.size() >= kMaxLoadedPictures)
+            continue;
         doc_.EnterElement();
         const bool ok = ReadPicture(show);
         doc_.LeaveElement();
@@ -466,6 +506,7 @@ bool LoadProject(SlideshowProject& project)
     MarkupDocument document;
     if (!document.SetDocument(file.text))
         project.services.Notify(NoticeKind::Warning, "can not set Doc!");
+    AudioLengthMemo memo(project.services);
     ProjectReader reader(project, document);
     const bool ok = reader.Read();
     if (ok)

@@ -348,3 +348,26 @@ TEST_F(ProjectFileTest, DamagedAndHostileFilesNeverBreakTheProject)
     }
     EXPECT_FALSE(OpenProject(project, base / "no-such-file.prg"));
 }
+
+TEST_F(ProjectFileTest, RepetitionInAHostileFileIsBounded)
+{
+    int measured = 0;
+    project.services.measureAudioLength = [&](const std::string&) { return ++measured, 30; };
+    // Missing music files all play the default music: measured once, and far fewer than 100 000 kept.
+    std::string tracks;
+    for (int i = 0; i < 100000; ++i)
+        tracks += "<audio><originalFileName>/gone/" + std::to_string(i) + ".mp3</originalFileName></audio>";
+    std::string shows = Show("Music", "0", tracks + Pic(red));
+    for (int i = 0; i < 60; ++i)
+        shows += Show("S" + std::to_string(i), "0", Pic(red));
+    notifier.messages.clear();
+    ASSERT_TRUE(Open(ProjectFileText(shows)));
+    EXPECT_EQ(measured, 1);
+    EXPECT_EQ(project.slideshows[0]->tracks.size(), 1000u);
+    EXPECT_EQ(project.slideshows.size(), 50u);
+    EXPECT_EQ(
+        std::count(notifier.messages.begin(), notifier.messages.end(), "get to Max slideshow count 50!"), 1);
+    // The measurer the project had is back in place.
+    EXPECT_EQ(project.services.measureAudioLength("x"), 30);
+    EXPECT_EQ(measured, 2);
+}
