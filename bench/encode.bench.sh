@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# End-to-end speed of making a slideshow video, next to the encoder-only floor: the same encoder
+# settings fed frames that cost nothing to make (our own rendered frames, decoded once to raw YUV).
+# Usage: bench/encode.bench.sh BUILD_DIR   (20 pictures of 3000x2000, 3 s + 2 s each)
+set -euo pipefail
+build=${1:-build-bench}
+bin="$build/bin"
+work="$build/encode-bench"
+mkdir -p "$work/pictures"
+pictures=20
+
+# Photo-like 3000x2000 JPEGs from the sample pictures: scaled up, with grain so they cost what photos do.
+if [ ! -f "$work/pictures/19.jpg" ]; then
+  for i in $(seq 0 $((pictures - 1))); do
+    src="$bin/menu_pic/$((i % 5)).jpg"
+    ffmpeg -v error -y -i "$src" -vf "scale=3000:2000,noise=alls=12:allf=t,hue=h=$((i * 17))" -q:v 3 \
+      "$work/pictures/$i.jpg"
+  done
+fi
+
+seconds_of() { awk -v s="$1" -v e="$2" 'BEGIN { printf "%.2f", e - s }'; }
+now() { date +%s.%N; }
+
+run_case() { # name profile size rate codec-args muxer
+  local name=$1 profile=$2 size=$3 rate=$4 codec=$5 muxer=$6 ext=$7
+  local out="$work/$name.$ext"
+  local start end ours frames
+  start=$(now)
+  /usr/bin/time -v -o "$work/$name.time" "$bin/slidecaster-cli" encode "$out" "$work"/pictures/{0..19}.jpg \
+    --profile "$profile" --seconds 3 --transition-seconds 2 --effect 21 --transition 0 --seed 7 \
+    --music "$bin/menu_pic/default.mp3" >/dev/null 2>"$work/$name.log"
+  end=$(now)
+  ours=$(seconds_of "$start" "$end")
+  frames=$(ffprobe -v error -select_streams v:0 -count_packets -show_entries stream=nb_read_packets -of csv=p=0 "$out")
+  local rss
+  rss=$(awk -F: '/Maximum resident/ { gsub(/ /, "", $2); printf "%d", $2 / 1024 }' "$work/$name.time")
+
+  ffmpeg -v error -y -i "$out" -f rawvideo -pix_fmt yuv420p "$work/$name.yuv"
+  start=$(now)
+  # shellcheck disable=SC2086
+  ffmpeg -v error -y -f rawvideo -pix_fmt yuv420p -s "$size" -r "$rate" -i "$work/$name.yuv" $codec \
+    -f "$muxer" "$work/$name-floor.$ext"
+  end=$(now)
+  local floor
+  floor=$(seconds_of "$start" "$end")
+  rm -f "$work/$name.yuv"
+  awk -v n="$name" -v f="$frames" -v o="$ours" -v fl="$floor" -v r="$rss" 'BEGIN {
+    printf "%-10s frames %5d  ours %7.1f fps  floor %7.1f fps  ours/floor %.2f  peak RSS %d MB\n",
+           n, f, f / o, f / fl, fl / o, r }'
+}
+
+echo "End-to-end encode, $pictures pictures 3000x2000, 3 s + 2 s, mixed effects, Alpha transitions, music"
+run_case dvd-ntsc "DVD NTSC" 720x480 30000/1001 \
+  "-c:v mpeg2video -b:v 8000k -maxrate 9800k -bufsize 1835k -g 18 -pix_fmt yuv420p" dvd mpg
+run_case hd720 "H.264 MP4 HD (1280x720, 29.97 fps, AAC)" 1280x720 30000/1001 \
+  "-c:v libx264 -preset medium -profile:v high -b:v 5000k -pix_fmt yuv420p" mp4 mp4
