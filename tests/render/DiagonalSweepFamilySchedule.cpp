@@ -149,8 +149,10 @@ TEST_F(FamilySchedule, ValuesOutsideTheirRangesAndOddFrameSizesStillRenderEveryF
             const StepRun run = RenderOneStep(setup);
             ASSERT_EQ(run.result, kRenderOk);
             ASSERT_EQ(run.frames.size(), 50u);
-            if (size == QSize(224, 168) && c.kind != 6) // the others letterbox the picture
+            // Other shapes letterbox the picture; the sweep still shows its soft edge at its last frame.
+            if (size == QSize(224, 168) && c.kind != 6) {
                 EXPECT_TRUE(RegionIs(run.frames[24], kMiddle, blue, 3, std::string("odd-") + c.name));
+            }
         }
     }
     for (const KindCase& c : kCases) {

@@ -75,6 +75,9 @@ TEST(FlyGeometry, OneFrameCompletesTheMotionInsteadOfDividingByZero)
     EXPECT_TRUE(std::isfinite(out.rho));
     EXPECT_NEAR(out.target.width(), 0.0, 1e-3);
     EXPECT_NEAR(out.target.height(), 0.0, 1e-3);
+    // Not reached by the renderer (N = 0 sets nothing up), but no integer division by zero either.
+    FlyMotion none(FlyMode::Out, 224, 168, 0);
+    EXPECT_TRUE(std::isfinite(none.Next().rho));
 }
 
 class FlyFrames : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include "render/transitions/FlyGeometry.h"
 #include "render/transitions/TransitionSchedule.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace slidecaster {
@@ -35,7 +36,7 @@ FlyMotion::FlyMotion(FlyMode mode, int width, int height, int frames)
     , w_(static_cast<float>(width))
     , h_(static_cast<float>(height))
     , firstHalf_(static_cast<int>(0.5 * frames))
-    , secondHalf_(frames - static_cast<int>(0.5 * frames))
+    , secondHalf_(std::max(1, frames - static_cast<int>(0.5 * frames))) // divides an integer: never 0
 {
     if (mode_ == FlyMode::In) {
         value_ = { 0.5f * w_, 0.5f * w_, 0.5f * w_, 0.5f * w_, 0.5f * h_, 0.5f * h_ };
