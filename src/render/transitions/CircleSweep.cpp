@@ -89,18 +89,20 @@ void CircleSweep::FillEntries(FadeByEntry& fade, int count)
             return moved;
         return first_.x() + moved > w_ / 2 ? -1.0 : outer - moved;
     };
-    // The first sub-step in 1..count for which `reached` holds (it holds for all later ones), or kNever.
-    const auto firstSubStep = [&](auto reached) -> std::int32_t {
-        std::int64_t low = 1;
-        std::int64_t high = count + std::int64_t{1};
-        while (low < high) {
-            const std::int64_t mid = low + (high - low) / 2;
-            if (reached(radiusAfter(mid)))
-                high = mid;
-            else
-                low = mid + 1;
-        }
-        return low <= count ? static_cast<std::int32_t>(low) : FadeByEntry::kNever;
+    // The first sub-step in 1..count for which `reached` holds (it holds for all later ones), or
+    // kNever. Starts from `guess` (where the radius would be without float rounding) and walks the
+    // few steps the rounding moved it.
+    const auto firstSubStep = [&](std::int64_t guess, auto reached) -> std::int32_t {
+        std::int64_t s = std::clamp<std::int64_t>(guess, 1, count + std::int64_t{1});
+        while (s > 1 && reached(radiusAfter(s - 1)))
+            --s;
+        while (s <= count && !reached(radiusAfter(s)))
+            ++s;
+        return s <= count ? static_cast<std::int32_t>(s) : FadeByEntry::kNever;
+    };
+    const double step = step_ > 0.0f ? step_ : 1.0;
+    const auto guessAt = [&](double travelled) {
+        return static_cast<std::int64_t>(std::clamp(std::ceil(travelled / step), 1.0, static_cast<double>(count) + 1.0));
     };
     // Both ellipses stay centred where they started (the small one on the frame's centre, the big
     // one on the centre pixel).
@@ -113,9 +115,9 @@ void CircleSweep::FillEntries(FadeByEntry& fade, int count)
             const double dx = x + 0.5 - centre.x();
             const double d = std::sqrt(dx * dx + dy * dy);
             if (growing) // the first disc that holds the pixel
-                entries[x] = firstSubStep([d](double r) { return r >= d; });
+                entries[x] = firstSubStep(guessAt(d), [d](double r) { return r >= d; });
             else if (d <= outer) // the first inner disc that no longer holds it
-                entries[x] = firstSubStep([d](double r) { return r < d; });
+                entries[x] = firstSubStep(guessAt(outer - d), [d](double r) { return r < d; });
             else
                 entries[x] = FadeByEntry::kNever;
         }

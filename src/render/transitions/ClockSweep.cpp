@@ -103,8 +103,12 @@ void FillClockEntries(FadeByEntry& fade, const ClockPlan& plan, int count)
     const QSize size = fade.size();
     const double cx = 0.5 * size.width();
     const double cy = 0.5 * size.height();
-    const bool overlaps = plan.total > 360.0f / static_cast<float>(plan.starts.size());
-    std::vector<double> reach; // angles past each start at which a pie covers the pixel, sorted
+    // The fingers start evenly spaced, `period` degrees apart: a pixel is first reached at its angle
+    // past the finger before it, and a second time one period later (only sweeps longer than a
+    // period, the extra 5 % of a soft edge, get there; three times never happens).
+    const double period = 360.0 / static_cast<double>(plan.starts.size());
+    const double first = plan.starts.front();
+    const bool overlaps = plan.total > static_cast<float>(period);
     for (int y = 0; y < size.height(); ++y) {
         std::int32_t* entries = fade.EntryRow(y);
         std::int32_t* exits = overlaps ? fade.ExitRow(y) : nullptr;
@@ -112,19 +116,12 @@ void FillClockEntries(FadeByEntry& fade, const ClockPlan& plan, int count)
         for (int x = 0; x < size.width(); ++x) {
             const double dx = x + 0.5 - cx;
             const double angle = std::atan2(dy, dx) * (180.0 / std::numbers::pi); // clockwise, y down
-            reach.clear();
-            for (const float start : plan.starts) {
-                double past = std::fmod(angle - start, 360.0);
-                if (past < 0.0)
-                    past += 360.0;
-                for (double a = past; a <= last; a += 360.0)
-                    reach.push_back(a);
-            }
-            std::sort(reach.begin(), reach.end());
-            // Covered once: inside; twice: outside again (the sweeps never cover a pixel three times).
-            entries[x] = reach.empty() ? FadeByEntry::kNever : subStepReaching(reach[0]);
+            double past = std::fmod(angle - first, period);
+            if (past < 0.0)
+                past += period;
+            entries[x] = past <= last ? subStepReaching(past) : FadeByEntry::kNever;
             if (exits)
-                exits[x] = reach.size() < 2 ? FadeByEntry::kNever : subStepReaching(reach[1]);
+                exits[x] = past + period <= last ? subStepReaching(past + period) : FadeByEntry::kNever;
         }
     }
     fade.Prepare();
