@@ -75,7 +75,7 @@ TwistFrame TwistMotion::Next()
 RenderResult RenderTwist(RenderContext& c)
 {
     const TwistDirection direction = TwistDirectionFrom(CurrentTransition(c).param);
-    const QColor background = QColor::fromRgba(CurrentBackground(c));
+    const QRgb background = 0xFF000000u | CurrentBackground(c); // the work bitmap is opaque
     QImage outgoing;
     QImage work; // the frame is composed here, then copied onto the frame in one draw
     std::optional<TwistMotion> motion;
@@ -97,9 +97,9 @@ RenderResult RenderTwist(RenderContext& c)
             return source == TwistSource::Incoming ? incoming : outgoing;
         };
         {
+            // The unscaled parts are plain copies; every other column is a squeezed span.
             QPainter painter(&work);
             painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.fillRect(work.rect(), background);
             const QRect leftPart(0, 0, frame.x1, h);
             const QRect rightPart(frame.x3, 0, w - frame.x3, h);
             if (!leftPart.isEmpty())
@@ -114,8 +114,9 @@ RenderResult RenderTwist(RenderContext& c)
             const TwistColumn column = SqueezedColumn(h, scale, distance);
             (j < frame.x2 ? leftSpans : rightSpans).push_back({ j, j, column.top, column.length });
         }
-        ResampleLines(picture(frame.left), work, LineAxis::Columns, leftSpans);
-        ResampleLines(picture(frame.right), work, LineAxis::Columns, rightSpans);
+        // Above and below a squeezed column lies the background.
+        ResampleLines(picture(frame.left), work, LineAxis::Columns, leftSpans, background);
+        ResampleLines(picture(frame.right), work, LineAxis::Columns, rightSpans, background);
         c.frameGraphics->drawImage(QPoint(0, 0), work);
     };
     return RunTransitionSchedule(c, IncomingPicture::Still, frames);
