@@ -188,7 +188,7 @@ TEST(OutputProfile, DamagedFilesAreNeverTrusted)
         SCOPED_TRACE(element);
         std::string broken = ProfileXml(0, "p");
         for (std::size_t at = broken.find(element); at != std::string::npos; at = broken.find(element, at + 2))
-            broken.insert(at, "x");
+            broken[at] = 'X'; // renames the element wherever it stands
         MarkupDocument d;
         OutputProfile p;
         ASSERT_TRUE(d.SetDocument(broken)) << d.LastError();
