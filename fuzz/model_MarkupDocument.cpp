@@ -16,11 +16,11 @@ void CheckPositions(const MarkupDocument& doc)
     const auto& p = doc.Positions();
     const auto size = static_cast<std::int64_t>(doc.DocumentText().size());
     for (std::size_t i = 1; i < p.size(); ++i) {
-        for (std::int32_t v : {p[i].startLeft, p[i].startRight, p[i].endLeft, p[i].endRight}) {
+        for (std::int32_t v : { p[i].startLeft, p[i].startRight, p[i].endLeft, p[i].endRight }) {
             if (v < 0 || v >= size)
                 std::abort();
         }
-        for (std::int32_t link : {p[i].parentIndex, p[i].firstChild, p[i].nextSibling}) {
+        for (std::int32_t link : { p[i].parentIndex, p[i].firstChild, p[i].nextSibling }) {
             if (link < 0 || link >= static_cast<std::int32_t>(p.size()))
                 std::abort();
         }

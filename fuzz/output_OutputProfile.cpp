@@ -1,7 +1,6 @@
 // libFuzzer target: any bytes as a profile file; a profile that reads must write and read back unchanged.
-#include "output/OutputProfile.h"
-
 #include "model/MarkupDocument.h"
+#include "output/OutputProfile.h"
 
 #include <cstdint>
 #include <cstdlib>

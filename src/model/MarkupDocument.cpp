@@ -14,7 +14,10 @@ constexpr std::size_t npos = std::string_view::npos;
 // Offsets are 32-bit; keep room for the inserts that may follow.
 constexpr std::size_t kMaxText = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - 16;
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 bool IsDelimiter(char c)
 {
@@ -23,8 +26,8 @@ bool IsDelimiter(char c)
 
 struct Token {
     bool found = false;
-    char quote = 0;       // the opening quote, 0 for an unquoted token
-    bool closed = true;   // false when a quoted token ran to the limit
+    char quote = 0; // the opening quote, 0 for an unquoted token
+    bool closed = true; // false when a quoted token ran to the limit
     std::size_t start = 0; // first byte of the content (after an opening quote)
     std::size_t length = 0;
     std::size_t next = 0; // first byte after the token (after a closing quote)
@@ -152,23 +155,23 @@ Scan ScanNext(std::string_view text, std::size_t pos)
             return {};
         const Token t = ReadToken(text, lt + 1, text.size());
         if (!t.found)
-            return {ScanKind::Error, lt, 0, "Abrupt end within tag"};
+            return { ScanKind::Error, lt, 0, "Abrupt end within tag" };
         if (t.quote)
-            return {ScanKind::Error, lt, 0, "Tag starts with quote"};
+            return { ScanKind::Error, lt, 0, "Tag starts with quote" };
         const char c = text[t.start];
         if (c == '!' || c == '?') {
             std::size_t end = 0;
             if (!SkipNode(text, t.start, end))
-                return {ScanKind::Error, lt, 0, "Invalid node"};
+                return { ScanKind::Error, lt, 0, "Invalid node" };
             pos = end;
             continue;
         }
         if (c == '/')
-            return {ScanKind::EndTag, lt, 0, nullptr};
+            return { ScanKind::EndTag, lt, 0, nullptr };
         const std::size_t gt = text.find('>', t.next);
         if (gt == npos)
-            return {ScanKind::Error, lt, 0, "End of tag not found"};
-        return {ScanKind::StartTag, lt, gt, nullptr};
+            return { ScanKind::Error, lt, 0, "End of tag not found" };
+        return { ScanKind::StartTag, lt, gt, nullptr };
     }
 }
 
@@ -181,7 +184,10 @@ std::string Format(const char* format, std::string_view name)
     return out;
 }
 
-std::int32_t I32(std::size_t v) { return static_cast<std::int32_t>(v); }
+std::int32_t I32(std::size_t v)
+{
+    return static_cast<std::int32_t>(v);
+}
 
 } // namespace
 
@@ -191,10 +197,17 @@ std::string EscapeMarkupText(std::string_view text)
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '<': out += "&lt;"; break;
-        case '&': out += "&amp;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
+        case '<':
+            out += "&lt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -206,12 +219,23 @@ std::string EscapeMarkupAttribute(std::string_view text)
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '<': out += "&lt;"; break;
-        case '&': out += "&amp;"; break;
-        case '>': out += "&gt;"; break;
-        case '\'': out += "&apos;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '<':
+            out += "&lt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -222,7 +246,8 @@ std::string UnescapeMarkup(std::string_view text)
     static constexpr struct {
         std::string_view entity;
         char c;
-    } kEntities[] = {{"&lt;", '<'}, {"&amp;", '&'}, {"&gt;", '>'}, {"&apos;", '\''}, {"&quot;", '"'}};
+    } kEntities[]
+        = { { "&lt;", '<' }, { "&amp;", '&' }, { "&gt;", '>' }, { "&apos;", '\'' }, { "&quot;", '"' } };
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -244,7 +269,10 @@ std::string UnescapeMarkup(std::string_view text)
     return out;
 }
 
-MarkupDocument::MarkupDocument() : positions_(1) {}
+MarkupDocument::MarkupDocument()
+    : positions_(1)
+{
+}
 
 bool MarkupDocument::Fail(std::string message)
 {
@@ -305,7 +333,7 @@ bool MarkupDocument::Parse()
         std::int32_t entry;
         std::int32_t lastChild;
     };
-    std::vector<Open> open {{root, 0}};
+    std::vector<Open> open { { root, 0 } };
     std::size_t pos = s.gt + 1;
     while (!open.empty()) {
         s = ScanNext(text, pos);
@@ -323,7 +351,7 @@ bool MarkupDocument::Parse()
                 positions_[parent].firstChild = e;
             open.back().lastChild = e;
             if (!IsEmptyElement(e))
-                open.push_back({e, 0});
+                open.push_back({ e, 0 });
             pos = s.gt + 1;
             break;
         }
@@ -360,7 +388,8 @@ std::string_view MarkupDocument::TagToken(std::int32_t entry) const
     if (entry <= 0 || entry >= I32(positions_.size()))
         return {};
     const ElementPosition& p = positions_[entry];
-    const Token t = ReadToken(text_, static_cast<std::size_t>(p.startLeft) + 1, static_cast<std::size_t>(p.startRight));
+    const Token t
+        = ReadToken(text_, static_cast<std::size_t>(p.startLeft) + 1, static_cast<std::size_t>(p.startRight));
     if (!t.found)
         return {};
     return t.In(text_);
@@ -414,7 +443,10 @@ bool MarkupDocument::LeaveElement()
     return true;
 }
 
-std::string MarkupDocument::TagName() const { return std::string(TagToken(current_)); }
+std::string MarkupDocument::TagName() const
+{
+    return std::string(TagToken(current_));
+}
 
 std::string MarkupDocument::ElementText() const
 {
@@ -485,7 +517,7 @@ void MarkupDocument::Shift(std::size_t from, std::int64_t delta, std::int32_t ex
         if (I32(i) == except)
             continue;
         ElementPosition& p = positions_[i];
-        for (std::int32_t* v : {&p.startLeft, &p.startRight, &p.endLeft, &p.endRight}) {
+        for (std::int32_t* v : { &p.startLeft, &p.startRight, &p.endLeft, &p.endRight }) {
             if (*v >= at)
                 *v = static_cast<std::int32_t>(*v + delta);
         }
@@ -520,8 +552,8 @@ bool MarkupDocument::SetAttribute(std::string_view name, std::string_view value)
     return true;
 }
 
-std::int32_t MarkupDocument::Insert(std::int32_t parent, std::int32_t after, std::string_view name,
-                                    std::string_view value)
+std::int32_t MarkupDocument::Insert(
+    std::int32_t parent, std::int32_t after, std::string_view name, std::string_view value)
 {
     if (parent == 0 && positions_[0].firstChild != 0)
         return 0; // a second root
@@ -531,11 +563,12 @@ std::int32_t MarkupDocument::Insert(std::int32_t parent, std::int32_t after, std
     if (value.empty()) {
         element.append("<").append(name).append("/>\r\n");
     } else {
-        element.append("<").append(name).append(">").append(escaped).append("</").append(name).append(">\r\n");
+        element.append("<").append(name).append(">").append(escaped).append("</").append(name).append(
+            ">\r\n");
     }
 
-    std::size_t at = 0;           // where the text goes in
-    std::size_t replaced = 0;     // bytes it replaces (the "/" of an opened empty parent)
+    std::size_t at = 0; // where the text goes in
+    std::size_t replaced = 0; // bytes it replaces (the "/" of an opened empty parent)
     std::string insert;
     bool asFirstChild = false;
     bool opensParent = false;

@@ -11,13 +11,13 @@ namespace slidecaster {
 
 // Offsets into the document text of one element's tags and its links in the element tree.
 struct ElementPosition {
-    std::int32_t startLeft = 0;   // "<" of the start tag
-    std::int32_t startRight = 0;  // ">" of the start tag
-    std::int32_t endLeft = 0;     // "<" of the end tag; the "/" (startRight - 1) for an empty element
-    std::int32_t endRight = 0;    // ">" of the end tag; startRight for an empty element
-    std::int32_t reserved = 0;    // always 0
+    std::int32_t startLeft = 0; // "<" of the start tag
+    std::int32_t startRight = 0; // ">" of the start tag
+    std::int32_t endLeft = 0; // "<" of the end tag; the "/" (startRight - 1) for an empty element
+    std::int32_t endRight = 0; // ">" of the end tag; startRight for an empty element
+    std::int32_t reserved = 0; // always 0
     std::int32_t parentIndex = 0; // 0 at document level
-    std::int32_t firstChild = 0;  // 0 when none
+    std::int32_t firstChild = 0; // 0 when none
     std::int32_t nextSibling = 0; // 0 when none
 };
 
@@ -49,8 +49,8 @@ public:
     bool EnterElement();
     bool LeaveElement();
 
-    std::string TagName() const;                       // empty when there is no current element
-    std::string ElementText() const;                   // unescaped character data, or a CDATA section
+    std::string TagName() const; // empty when there is no current element
+    std::string ElementText() const; // unescaped character data, or a CDATA section
     std::string Attribute(std::string_view name) const; // unescaped quoted value, empty when absent
     bool SetAttribute(std::string_view name, std::string_view value);
 
@@ -65,8 +65,8 @@ public:
 
     // Reads a markup file (FF FE marked UTF-16 becomes UTF-8) and parses it. False with LastError() set
     // when the file cannot be read, is rejected by `check` or does not parse.
-    [[nodiscard]] bool LoadFile(const std::filesystem::path& path,
-                                MarkupLengthCheck check = MarkupLengthCheck::None);
+    [[nodiscard]] bool LoadFile(
+        const std::filesystem::path& path, MarkupLengthCheck check = MarkupLengthCheck::None);
     // Writes the text through a temporary file in the same folder renamed over `path`.
     [[nodiscard]] bool SaveFile(const std::filesystem::path& path);
 
@@ -78,7 +78,8 @@ private:
     bool Fail(std::string message);
     std::string_view TagToken(std::int32_t entry) const;
     bool IsEmptyElement(std::int32_t entry) const;
-    std::int32_t Insert(std::int32_t parent, std::int32_t after, std::string_view name, std::string_view value);
+    std::int32_t Insert(
+        std::int32_t parent, std::int32_t after, std::string_view name, std::string_view value);
     void Shift(std::size_t from, std::int64_t delta, std::int32_t except);
 
     std::string text_;

@@ -39,7 +39,10 @@ void AppendUtf8(std::string& out, std::uint32_t cp)
 
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
+    explicit FileDescriptor(int fd)
+        : fd_(fd)
+    {
+    }
     ~FileDescriptor()
     {
         if (fd_ >= 0)
@@ -95,7 +98,7 @@ MarkupFileText ReadMarkupFile(const std::filesystem::path& path)
         result.error = SystemError("Cannot open", path);
         return result;
     }
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         result.error = "Not a regular file: " + path.string();
         return result;
@@ -161,7 +164,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     };
 
     // mkstemp makes the file private; give it the old file's mode, or the usual one for a new file.
-    struct stat old {};
+    struct stat old { };
     mode_t mode = 0;
     if (::stat(path.c_str(), &old) == 0) {
         mode = old.st_mode & 07777;

@@ -10,9 +10,9 @@ namespace slidecaster {
 
 struct MarkupFileText {
     bool ok = false;
-    std::string text;           // up to the first zero byte (or zero UTF-16 unit)
+    std::string text; // up to the first zero byte (or zero UTF-16 unit)
     std::uintmax_t fileSize = 0; // bytes on disk
-    std::string error;          // why ok is false
+    std::string error; // why ok is false
 };
 
 // Files larger than this are refused before anything is allocated for them.
@@ -31,7 +31,7 @@ std::string Utf16LeToUtf8(std::string_view bytes);
 // Writes `bytes` to a temporary file in the folder of `path`, flushes it to disk and renames it over
 // `path`, so a crash or a full disk never leaves a half-written file. Keeps the old file's permissions.
 // False with `error` set (when given) on failure; the temporary file is then removed.
-[[nodiscard]] bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                                       std::string* error = nullptr);
+[[nodiscard]] bool WriteFileAtomically(
+    const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
 } // namespace slidecaster

@@ -23,8 +23,8 @@ std::int32_t ParseMarkupInt(std::string_view text)
     }
     if (negative)
         value = -value;
-    value = std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                     std::numeric_limits<std::int32_t>::max());
+    value = std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
     return static_cast<std::int32_t>(value);
 }
 

@@ -15,16 +15,16 @@ struct SettingElement {
 };
 
 constexpr SettingElement kVideo[] = {
-    {ProfileSetting::VideoCodec, "codec"},
-    {ProfileSetting::VideoSize, "size"},
-    {ProfileSetting::VideoBitrate, "bitrate"},
-    {ProfileSetting::VideoFrameRate, "framerate"},
+    { ProfileSetting::VideoCodec, "codec" },
+    { ProfileSetting::VideoSize, "size" },
+    { ProfileSetting::VideoBitrate, "bitrate" },
+    { ProfileSetting::VideoFrameRate, "framerate" },
 };
 constexpr SettingElement kAudio[] = {
-    {ProfileSetting::AudioCodec, "codec"},
-    {ProfileSetting::AudioBitrate, "bitrate"},
-    {ProfileSetting::AudioSampleRate, "samplerate"},
-    {ProfileSetting::AudioChannel, "channel"},
+    { ProfileSetting::AudioCodec, "codec" },
+    { ProfileSetting::AudioBitrate, "bitrate" },
+    { ProfileSetting::AudioSampleRate, "samplerate" },
+    { ProfileSetting::AudioChannel, "channel" },
 };
 
 bool ReadParameter(MarkupDocument& doc, const char* element, ProfileParameter& parameter, std::string& error)
@@ -40,7 +40,7 @@ bool ReadParameter(MarkupDocument& doc, const char* element, ProfileParameter& p
     doc.EnterElement();
     // The count is only an upper bound: reading stops at the first missing value.
     for (std::int32_t i = 0; i < count && doc.FindElement("value_list"); ++i)
-        parameter.values.push_back({i, doc.Attribute("value")});
+        parameter.values.push_back({ i, doc.Attribute("value") });
     doc.LeaveElement();
     parameter.valueCount = static_cast<std::int32_t>(parameter.values.size());
     if (parameter.values.empty()) {
@@ -63,13 +63,13 @@ bool ReadParameter(MarkupDocument& doc, const char* element, ProfileParameter& p
             }
         }
     }
-    parameter.current = {resolved, std::move(value)};
+    parameter.current = { resolved, std::move(value) };
     parameter.initial = parameter.current;
     return true;
 }
 
 bool ReadGroupOfParameters(MarkupDocument& doc, const char* group, const SettingElement (&settings)[4],
-                           OutputProfile& profile, std::string& error)
+    OutputProfile& profile, std::string& error)
 {
     if (!doc.FindElement(group) || !doc.EnterElement()) {
         error = std::string("Element ") + group + " not found";
@@ -109,14 +109,22 @@ ProfileParameter& OutputProfile::Parameter(ProfileSetting setting)
 const ProfileParameter& OutputProfile::Parameter(ProfileSetting setting) const
 {
     switch (setting) {
-    case ProfileSetting::VideoCodec: return videoCodec;
-    case ProfileSetting::VideoSize: return videoSize;
-    case ProfileSetting::VideoBitrate: return videoBitrate;
-    case ProfileSetting::VideoFrameRate: return videoFrameRate;
-    case ProfileSetting::AudioCodec: return audioCodec;
-    case ProfileSetting::AudioBitrate: return audioBitrate;
-    case ProfileSetting::AudioSampleRate: return audioSampleRate;
-    case ProfileSetting::AudioChannel: break;
+    case ProfileSetting::VideoCodec:
+        return videoCodec;
+    case ProfileSetting::VideoSize:
+        return videoSize;
+    case ProfileSetting::VideoBitrate:
+        return videoBitrate;
+    case ProfileSetting::VideoFrameRate:
+        return videoFrameRate;
+    case ProfileSetting::AudioCodec:
+        return audioCodec;
+    case ProfileSetting::AudioBitrate:
+        return audioBitrate;
+    case ProfileSetting::AudioSampleRate:
+        return audioSampleRate;
+    case ProfileSetting::AudioChannel:
+        break;
     }
     return audioChannel;
 }
@@ -149,8 +157,8 @@ std::optional<TvStandard> TvStandardOfFrameRate(std::string_view frameRate)
     return std::nullopt;
 }
 
-std::optional<TvStandard> ApplyAdvancedValues(OutputProfile& profile,
-                                              const std::array<std::string, kProfileSettingCount>& values)
+std::optional<TvStandard> ApplyAdvancedValues(
+    OutputProfile& profile, const std::array<std::string, kProfileSettingCount>& values)
 {
     for (std::size_t i = 0; i < kProfileSettingCount; ++i)
         SetParameterByText(profile.Parameter(static_cast<ProfileSetting>(i)), values[i]);

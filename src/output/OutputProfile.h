@@ -41,19 +41,19 @@ enum class ProfileSetting {
 inline constexpr std::size_t kProfileSettingCount = 8;
 
 struct OutputProfile {
-    ProfileParameter videoCodec;      // "codec" inside "video"
-    ProfileParameter videoSize;       // "size": a frame size name such as "720x480"
-    ProfileParameter videoBitrate;    // kilobits per second, decimal text
-    ProfileParameter videoFrameRate;  // decimal text such as "25" or "29.97"
-    ProfileParameter audioCodec;      // "codec" inside "audio"
-    ProfileParameter audioBitrate;    // kilobits per second
+    ProfileParameter videoCodec; // "codec" inside "video"
+    ProfileParameter videoSize; // "size": a frame size name such as "720x480"
+    ProfileParameter videoBitrate; // kilobits per second, decimal text
+    ProfileParameter videoFrameRate; // decimal text such as "25" or "29.97"
+    ProfileParameter audioCodec; // "codec" inside "audio"
+    ProfileParameter audioBitrate; // kilobits per second
     ProfileParameter audioSampleRate; // hertz
-    ProfileParameter audioChannel;    // its first character is the channel count
+    ProfileParameter audioChannel; // its first character is the channel count
     std::string format;
     std::string ext; // output file extension
-    std::string longDescription;  // "desc_l", shown in the profile list
+    std::string longDescription; // "desc_l", shown in the profile list
     std::string shortDescription; // "desc_s"
-    std::int32_t listIndex = 0;   // place in its group
+    std::int32_t listIndex = 0; // place in its group
 
     ProfileParameter& Parameter(ProfileSetting setting);
     const ProfileParameter& Parameter(ProfileSetting setting) const;
@@ -70,20 +70,20 @@ std::optional<TvStandard> TvStandardOfFrameRate(std::string_view frameRate);
 
 // The profile half of the output page's "Advanced Settings": SetParameterByText on the eight settings in
 // order, then the frame-rate rule. The caller applies a returned standard to the project and its pictures.
-std::optional<TvStandard> ApplyAdvancedValues(OutputProfile& profile,
-                                              const std::array<std::string, kProfileSettingCount>& values);
+std::optional<TvStandard> ApplyAdvancedValues(
+    OutputProfile& profile, const std::array<std::string, kProfileSettingCount>& values);
 
 // Reads a profile from a parsed document. False with `error` set when an element is missing or a
 // parameter has no values (such a profile cannot be used). Counts in the file are only upper bounds.
 [[nodiscard]] bool ReadOutputProfile(MarkupDocument& document, OutputProfile& profile, std::string& error);
 // Reads a profile file (FF FE UTF-16 accepted; a wide file without its mark is refused).
-[[nodiscard]] bool LoadOutputProfile(const std::filesystem::path& path, OutputProfile& profile,
-                                     std::string& error);
+[[nodiscard]] bool LoadOutputProfile(
+    const std::filesystem::path& path, OutputProfile& profile, std::string& error);
 
 // The profile file text: one element per line, CRLF, the current values as "value" and "list_index".
 std::string OutputProfileText(const OutputProfile& profile);
 // Writes the profile file atomically (temporary file renamed over the old one).
-[[nodiscard]] bool SaveOutputProfile(const std::filesystem::path& path, const OutputProfile& profile,
-                                     std::string& error);
+[[nodiscard]] bool SaveOutputProfile(
+    const std::filesystem::path& path, const OutputProfile& profile, std::string& error);
 
 } // namespace slidecaster

@@ -26,13 +26,15 @@ bool ScanGroupFolder(ProfileGroup& group, std::vector<std::string>& problems)
 {
     std::error_code ec;
     std::vector<std::filesystem::path> files;
-    for (std::filesystem::directory_iterator it(group.folderPath, ec), end; !ec && it != end; it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(group.folderPath, ec), end; !ec && it != end;
+         it.increment(ec)) {
         std::error_code typeError;
         if (it->is_regular_file(typeError) && IsProfileFile(it->path()))
             files.push_back(it->path());
     }
     if (ec) {
-        problems.push_back("Cannot read the profile folder " + group.folderPath.string() + ": " + ec.message());
+        problems.push_back(
+            "Cannot read the profile folder " + group.folderPath.string() + ": " + ec.message());
         return false;
     }
     // A fixed order for profiles that share a list index, whatever the file system returns.
@@ -59,7 +61,7 @@ bool ScanGroupFolder(ProfileGroup& group, std::vector<std::string>& problems)
     }
     std::erase_if(read, [n](const OutputProfile& p) { return p.listIndex < 0 || p.listIndex >= n; });
     std::stable_sort(read.begin(), read.end(),
-                     [](const OutputProfile& a, const OutputProfile& b) { return a.listIndex < b.listIndex; });
+        [](const OutputProfile& a, const OutputProfile& b) { return a.listIndex < b.listIndex; });
     group.profiles = std::move(read);
     return !group.profiles.empty();
 }
@@ -107,7 +109,8 @@ bool ProfileGroupSet::LoadProfileGroups(const std::filesystem::path& baseFolder)
         groups_.push_back(std::move(group));
     }
     if (read < count)
-        problems_.push_back("Profile groups: " + std::to_string(read) + " of " + std::to_string(count) + " read");
+        problems_.push_back(
+            "Profile groups: " + std::to_string(read) + " of " + std::to_string(count) + " read");
     return read == count && CurrentProfile() != nullptr;
 }
 
@@ -121,7 +124,8 @@ const ProfileGroup* ProfileGroupSet::CurrentGroup() const
 const OutputProfile* ProfileGroupSet::CurrentProfile() const
 {
     const ProfileGroup* group = CurrentGroup();
-    if (!group || group->currentIndex < 0 || static_cast<std::size_t>(group->currentIndex) >= group->profiles.size())
+    if (!group || group->currentIndex < 0
+        || static_cast<std::size_t>(group->currentIndex) >= group->profiles.size())
         return nullptr;
     return &group->profiles[static_cast<std::size_t>(group->currentIndex)];
 }

@@ -13,13 +13,13 @@ namespace slidecaster {
 
 std::string FormatLogEntry(const std::tm& t, std::string_view message)
 {
-    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static constexpr const char* kMonths[]
+        = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
     const char* month = (t.tm_mon >= 0 && t.tm_mon < 12) ? kMonths[t.tm_mon] : "???";
     char stamp[64];
     // Only %d and %s: no conversion here depends on the locale.
-    std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d, %s %02d, %04d: ", t.tm_hour, t.tm_min, t.tm_sec, month,
-                  t.tm_mday, t.tm_year + 1900);
+    std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d, %s %02d, %04d: ", t.tm_hour, t.tm_min, t.tm_sec,
+        month, t.tm_mday, t.tm_year + 1900);
     std::string entry(stamp);
     entry.append(message);
     entry += '\n';
@@ -40,7 +40,10 @@ void AppendLogEntry(const std::filesystem::path& logFile, std::string_view messa
     ::close(fd);
 }
 
-void WriteLog(std::string_view message) { AppendLogEntry(BaseFolder() / "log.txt", message); }
+void WriteLog(std::string_view message)
+{
+    AppendLogEntry(BaseFolder() / "log.txt", message);
+}
 
 void WriteLogFormat(const char* format, ...)
 {

@@ -1,14 +1,14 @@
 // Tests of the markup document: parsing and its error texts, the cursor, escaping, writing layout, files.
 #include "model/MarkupDocument.h"
+
 #include "model/MarkupFile.h"
 #include "model/MarkupNumber.h"
-
-#include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,14 +51,15 @@ private:
     const auto size = static_cast<std::int64_t>(doc.DocumentText().size());
     for (std::size_t i = 1; i < p.size(); ++i) {
         const auto& e = p[i];
-        for (std::int32_t v : {e.startLeft, e.startRight, e.endLeft, e.endRight}) {
+        for (std::int32_t v : { e.startLeft, e.startRight, e.endLeft, e.endRight }) {
             if (v < 0 || v >= size)
-                return ::testing::AssertionFailure() << "entry " << i << " offset " << v << " outside " << size;
+                return ::testing::AssertionFailure()
+                    << "entry " << i << " offset " << v << " outside " << size;
         }
         if (doc.DocumentText()[e.startLeft] != '<' || doc.DocumentText()[e.startRight] != '>'
             || doc.DocumentText()[e.endRight] != '>')
             return ::testing::AssertionFailure() << "entry " << i << " does not sit on its tags";
-        for (std::int32_t link : {e.parentIndex, e.firstChild, e.nextSibling}) {
+        for (std::int32_t link : { e.parentIndex, e.firstChild, e.nextSibling }) {
             if (link < 0 || link >= static_cast<std::int32_t>(p.size()))
                 return ::testing::AssertionFailure() << "entry " << i << " link " << link;
         }
@@ -74,22 +75,17 @@ TEST(MarkupDocument, ParseFailuresGiveTheirMessages)
         const char* text;
         const char* error;
     } cases[] = {
-        {"", "Empty document"},
-        {"just text", "Element tag not found"},
-        {"<!-- only a comment -->", "Element tag not found"},
-        {"<a><b></a>", "End tag does not correspond to b"},
-        {"<a>", "End tag of a element not found"},
-        {"<a><b>text", "End tag of b element not found"},
-        {"<a>text</a", "End tag not completed for element a"},
-        {"<a>text</", "End tag not completed for element a"},
-        {"<a>text<", "Abrupt end within tag"},
-        {"<a x=\"1", "End of tag not found"},
-        {"<a><\"b\"></a>", "Tag starts with quote"},
-        {"<a><!-- open</a>", "Invalid node"},
-        {"<a><![CDATA[ x </a>", "Invalid node"},
-        {"<?xml version=\"1.0\"", "Invalid node"},
-        {"<!DOCTYPE a [ <!ELEMENT a ANY> <a/>", "Invalid node"},
-        {"<a>text<!x</a>", "End tag of a element not found"}, // the declaration swallows the end tag
+        { "", "Empty document" }, { "just text", "Element tag not found" },
+        { "<!-- only a comment -->", "Element tag not found" },
+        { "<a><b></a>", "End tag does not correspond to b" }, { "<a>", "End tag of a element not found" },
+        { "<a><b>text", "End tag of b element not found" },
+        { "<a>text</a", "End tag not completed for element a" },
+        { "<a>text</", "End tag not completed for element a" }, { "<a>text<", "Abrupt end within tag" },
+        { "<a x=\"1", "End of tag not found" }, { "<a><\"b\"></a>", "Tag starts with quote" },
+        { "<a><!-- open</a>", "Invalid node" }, { "<a><![CDATA[ x </a>", "Invalid node" },
+        { "<?xml version=\"1.0\"", "Invalid node" },
+        { "<!DOCTYPE a [ <!ELEMENT a ANY> <a/>", "Invalid node" },
+        { "<a>text<!x</a>", "End tag of a element not found" }, // the declaration swallows the end tag
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -150,7 +146,7 @@ TEST(MarkupDocument, NameMatching)
     ASSERT_TRUE(doc.EnterElement());
     ASSERT_TRUE(doc.FindElement("name")); // not "names"
     EXPECT_EQ(doc.Positions()[doc.Positions().size() - 1].startLeft,
-              static_cast<std::int32_t>(doc.DocumentText().find("<name/>")));
+        static_cast<std::int32_t>(doc.DocumentText().find("<name/>")));
     EXPECT_FALSE(doc.FindElement("Name"));
 }
 
@@ -202,7 +198,8 @@ TEST(MarkupDocument, WritesOneElementPerLineAndReadsItBack)
     ASSERT_TRUE(back.LeaveElement());
     ASSERT_TRUE(back.FindElement("tail"));
     EXPECT_TRUE(PositionsConsistent(back));
-    EXPECT_NE(back.DocumentText().find("<inner>1</inner>\r\n<added>3</added>\r\n<inner2/>\r\n"), std::string::npos);
+    EXPECT_NE(
+        back.DocumentText().find("<inner>1</inner>\r\n<added>3</added>\r\n<inner2/>\r\n"), std::string::npos);
 
     MarkupDocument again;
     ASSERT_TRUE(again.SetDocument(back.DocumentText()));
@@ -254,12 +251,12 @@ TEST(MarkupDocument, HostileInputEndsInAMessage)
         std::string text;
         bool ok;
     } cases[] = {
-        {"100000 levels, unclosed", deep, false},
-        {"100000 levels, balanced", balanced, true},
-        {"5 MB of random bytes", noise, false},
-        {"only angle brackets", angled, false},
-        {"binary with a zero byte", std::string("<a>\0</a>", 8), false},
-        {"unclosed quote in end tag", "<a></a \"x>", false},
+        { "100000 levels, unclosed", deep, false },
+        { "100000 levels, balanced", balanced, true },
+        { "5 MB of random bytes", noise, false },
+        { "only angle brackets", angled, false },
+        { "binary with a zero byte", std::string("<a>\0</a>", 8), false },
+        { "unclosed quote in end tag", "<a></a \"x>", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,7 +287,8 @@ TEST(MarkupFile, Utf16FileReadsAsItsUtf8Twin)
     }
     WriteBytes(folder.path() / "wide.xml", bytes);
     MarkupDocument doc;
-    ASSERT_TRUE(doc.LoadFile(folder.path() / "wide.xml", MarkupLengthCheck::RejectShortText)) << doc.LastError();
+    ASSERT_TRUE(doc.LoadFile(folder.path() / "wide.xml", MarkupLengthCheck::RejectShortText))
+        << doc.LastError();
     EXPECT_EQ(doc.DocumentText(), utf8);
 
     // Without the mark the text stops at the first zero byte and is refused as too short.
@@ -299,7 +297,12 @@ TEST(MarkupFile, Utf16FileReadsAsItsUtf8Twin)
     EXPECT_FALSE(doc.LoadFile(folder.path() / "missing.xml"));
     EXPECT_NE(doc.LastError().find("missing.xml"), std::string::npos);
 
-    EXPECT_EQ(Utf16LeToUtf8(std::string("\x00\xD8" "A\x00" "B", 5)), "\xEF\xBF\xBD" "A"); // lone surrogate
+    EXPECT_EQ(Utf16LeToUtf8(std::string("\x00\xD8"
+                                        "A\x00"
+                                        "B",
+                  5)),
+        "\xEF\xBF\xBD"
+        "A"); // lone surrogate
 }
 
 TEST(MarkupFile, SaveLoadSaveRoundTripIsAtomic)
@@ -321,7 +324,7 @@ TEST(MarkupFile, SaveLoadSaveRoundTripIsAtomic)
     ASSERT_TRUE(loaded.SaveFile(file));
     EXPECT_EQ(ReadBytes(file), first);
 
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u); // permissions kept across the rename
     std::size_t entries = 0;
@@ -336,7 +339,7 @@ TEST(MarkupFile, SaveLoadSaveRoundTripIsAtomic)
 TEST(MarkupNumber, LocaleFreeUnderACommaDecimalLocale)
 {
     // A locale that writes "2,5": an installed one, or one generated here from the system's sources.
-    const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"};
+    const char* names[] = { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8" };
     const char* found = nullptr;
     for (const char* name : names) {
         if (std::setlocale(LC_ALL, name)) {

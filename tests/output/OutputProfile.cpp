@@ -1,15 +1,15 @@
-// Tests of the output profiles: loading groups and damaged files, editing values, the shipped set, frame sizes.
+// Tests of the output profiles: loading groups and damaged files, editing values, the shipped set, frame
+// sizes.
 #include "output/OutputProfile.h"
-#include "output/ProfileGroup.h"
-#include "output/ResolutionTable.h"
 
 #include "model/MarkupDocument.h"
-
-#include <gtest/gtest.h>
+#include "output/ProfileGroup.h"
+#include "output/ResolutionTable.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 using namespace slidecaster;
@@ -59,21 +59,23 @@ std::string ProfileXml(int listIndex, const std::string& name, const std::string
 {
     auto parameter = [&](const char* element, const char* value) {
         const std::string count = countOverride.empty() ? "2" : countOverride;
-        return std::string("<") + element + " value=\"" + value + "\" list_index=\"0\" value_list_count=\"" + count
-            + "\"><value_list value=\"" + value + "\"/><value_list value=\"other\"/></" + element + ">";
+        return std::string("<") + element + " value=\"" + value + "\" list_index=\"0\" value_list_count=\""
+            + count + "\"><value_list value=\"" + value + "\"/><value_list value=\"other\"/></" + element
+            + ">";
     };
     return "<?xml version=\"1.0\"?><output_profile><format format=\"mp4\" ext=\"mp4\" desc_s=\"" + name
-        + "\" desc_l=\"" + name + " long\" list_index=\"" + std::to_string(listIndex) + "\"/><parameters><video>"
-        + parameter("codec", "libx264") + parameter("size", "640x480") + parameter("bitrate", "1500")
-        + parameter("framerate", "25") + "</video><audio>" + parameter("codec", "aac")
-        + parameter("bitrate", "128") + parameter("samplerate", "44100") + parameter("channel", "2 (stereo)")
-        + "</audio></parameters></output_profile>";
+        + "\" desc_l=\"" + name + " long\" list_index=\"" + std::to_string(listIndex)
+        + "\"/><parameters><video>" + parameter("codec", "libx264") + parameter("size", "640x480")
+        + parameter("bitrate", "1500") + parameter("framerate", "25") + "</video><audio>"
+        + parameter("codec", "aac") + parameter("bitrate", "128") + parameter("samplerate", "44100")
+        + parameter("channel", "2 (stereo)") + "</audio></parameters></output_profile>";
 }
 
 void WriteGroupFile(const fs::path& base, int count, const std::string& groups)
 {
-    WriteAll(ProfileGroupFile(base), "<av_output_profile_group count=\"" + std::to_string(count) + "\">" + groups
-                                         + "</av_output_profile_group>");
+    WriteAll(ProfileGroupFile(base),
+        "<av_output_profile_group count=\"" + std::to_string(count) + "\">" + groups
+            + "</av_output_profile_group>");
 }
 
 std::vector<std::string> ShortNames(const ProfileGroup& group)
@@ -117,7 +119,7 @@ TEST(OutputProfile, GroupFolderIsReadInListOrder)
     const ProfileGroup& group = set.Groups()[0];
     EXPECT_EQ(group.id, 7);
     EXPECT_EQ(group.description, "Mine");
-    EXPECT_EQ(ShortNames(group), (std::vector<std::string> {"first", "second", "third", "wide"}));
+    EXPECT_EQ(ShortNames(group), (std::vector<std::string> { "first", "second", "third", "wide" }));
     EXPECT_EQ(set.Problems().size(), 1u); // the dropped one
 
     // The UTF-16 profile reads like its single-byte twin.
@@ -141,15 +143,15 @@ TEST(OutputProfile, DamagedFilesAreNeverTrusted)
 {
     const struct {
         const char* name;
-        std::string count;  // value_list_count of every parameter
+        std::string count; // value_list_count of every parameter
         bool usable;
         std::size_t values; // values per parameter when usable
     } cases[] = {
-        {"count as written", "2", true, 2},
-        {"count far beyond the values", "2000000000", true, 2},
-        {"count below the values", "1", true, 1},
-        {"negative count", "-3", false, 0},
-        {"count that is no number", "many", false, 0},
+        { "count as written", "2", true, 2 },
+        { "count far beyond the values", "2000000000", true, 2 },
+        { "count below the values", "1", true, 1 },
+        { "negative count", "-3", false, 0 },
+        { "count that is no number", "many", false, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,10 +186,11 @@ TEST(OutputProfile, DamagedFilesAreNeverTrusted)
     EXPECT_EQ(profile.videoFrameRate.current.index, 1);
 
     // Missing elements: each a clear refusal.
-    for (const std::string element : {"format", "parameters", "audio", "samplerate"}) {
+    for (const std::string element : { "format", "parameters", "audio", "samplerate" }) {
         SCOPED_TRACE(element);
         std::string broken = ProfileXml(0, "p");
-        for (std::size_t at = broken.find(element); at != std::string::npos; at = broken.find(element, at + 2))
+        for (std::size_t at = broken.find(element); at != std::string::npos;
+             at = broken.find(element, at + 2))
             broken[at] = 'X'; // renames the element wherever it stands
         MarkupDocument d;
         OutputProfile p;
@@ -210,14 +213,15 @@ TEST(OutputProfile, GroupLoadingFailures)
     {
         SCOPED_TRACE("a damaged profile is skipped, the count announces more groups than there are");
         TempFolder base;
-        WriteGroupFile(base.path(), 3, "<group id=\"0\" desc=\"a\" folder=\"a\"/><other/><group id=\"1\" folder=\"b\"/>");
+        WriteGroupFile(base.path(), 3,
+            "<group id=\"0\" desc=\"a\" folder=\"a\"/><other/><group id=\"1\" folder=\"b\"/>");
         WriteAll(ProfileRoot(base.path()) / "a" / "good.xml", ProfileXml(0, "good"));
         WriteAll(ProfileRoot(base.path()) / "a" / "truncated.xml", ProfileXml(1, "bad").substr(0, 150));
         WriteAll(ProfileRoot(base.path()) / "a" / "empty.xml", "");
         ProfileGroupSet set;
         EXPECT_FALSE(set.LoadProfileGroups(base.path()));
         ASSERT_EQ(set.Groups().size(), 1u); // the groups read so far stay
-        EXPECT_EQ(ShortNames(set.Groups()[0]), std::vector<std::string> {"good"});
+        EXPECT_EQ(ShortNames(set.Groups()[0]), std::vector<std::string> { "good" });
         ASSERT_NE(set.CurrentProfile(), nullptr);
         EXPECT_EQ(set.Problems().size(), 3u);
     }
@@ -246,7 +250,7 @@ TEST(OutputProfile, GroupLoadingFailures)
 TEST(OutputProfile, SettingValues)
 {
     ProfileParameter p;
-    p.values = {{0, "29.97"}, {1, "25"}, {2, "15"}};
+    p.values = { { 0, "29.97" }, { 1, "25" }, { 2, "15" } };
     p.current = p.values[0];
     SetParameterByText(p, "25");
     EXPECT_EQ(p.current.index, 1);
@@ -271,7 +275,7 @@ TEST(OutputProfile, SettingValues)
     std::string error;
     ASSERT_TRUE(ReadOutputProfile(doc, profile, error));
     const auto standard = ApplyAdvancedValues(
-        profile, {"other", "640x480", "other", "other", "aac", "128", "44100", "nonsense"});
+        profile, { "other", "640x480", "other", "other", "aac", "128", "44100", "nonsense" });
     EXPECT_EQ(standard, std::nullopt);
     EXPECT_EQ(profile.videoCodec.current.value, "other");
     EXPECT_EQ(profile.audioChannel.current.value, "other"); // the last value
@@ -286,10 +290,9 @@ TEST(OutputProfile, ShippedProfilesAreLaidIntoTheProgramFolder)
     ASSERT_TRUE(set.LoadProfileGroups(program)) << (set.Problems().empty() ? "" : set.Problems()[0]);
     EXPECT_TRUE(set.Problems().empty());
     const ProfileGroup& group = set.Groups().at(0);
-    const std::vector<std::string> expected = {
-        "DVD NTSC", "DVD PAL", "VCD NTSC", "VCD PAL", "SVCD NTSC", "SVCD PAL", "MPEG-4 AVI",
-        "H.264 MP4 640x480", "H.264 MP4 960x540", "H.264 MP4 720p 29.97", "H.264 MP4 720p 25",
-        "H.264 MP4 1080p 29.97", "H.264 MP4 1080p 25", "FLV", "3GP", "WMV"};
+    const std::vector<std::string> expected = { "DVD NTSC", "DVD PAL", "VCD NTSC", "VCD PAL", "SVCD NTSC",
+        "SVCD PAL", "MPEG-4 AVI", "H.264 MP4 640x480", "H.264 MP4 960x540", "H.264 MP4 720p 29.97",
+        "H.264 MP4 720p 25", "H.264 MP4 1080p 29.97", "H.264 MP4 1080p 25", "FLV", "3GP", "WMV" };
     EXPECT_EQ(ShortNames(group), expected);
 
     auto current = [](const OutputProfile& p) {
@@ -301,13 +304,13 @@ TEST(OutputProfile, ShippedProfilesAreLaidIntoTheProgramFolder)
     };
     using V = std::vector<std::string>;
     EXPECT_EQ(current(group.profiles[0]),
-              (V {"mpeg2video", "720x480", "8000", "29.97", "mp2", "224", "48000", "2 (stereo)", "mpg"}));
+        (V { "mpeg2video", "720x480", "8000", "29.97", "mp2", "224", "48000", "2 (stereo)", "mpg" }));
     EXPECT_EQ(current(group.profiles[1]),
-              (V {"mpeg2video", "720x576", "8000", "25", "mp2", "224", "48000", "2 (stereo)", "mpg"}));
+        (V { "mpeg2video", "720x576", "8000", "25", "mp2", "224", "48000", "2 (stereo)", "mpg" }));
     EXPECT_EQ(current(group.profiles[2]),
-              (V {"mpeg1video", "352x240", "1150", "29.97", "mp2", "224", "44100", "2 (stereo)", "mpg"}));
+        (V { "mpeg1video", "352x240", "1150", "29.97", "mp2", "224", "44100", "2 (stereo)", "mpg" }));
     EXPECT_EQ(current(group.profiles[3]),
-              (V {"mpeg1video", "352x288", "1150", "25", "mp2", "224", "44100", "2 (stereo)", "mpg"}));
+        (V { "mpeg1video", "352x288", "1150", "25", "mp2", "224", "44100", "2 (stereo)", "mpg" }));
     EXPECT_EQ(current(group.profiles[12])[1], "1920x1080");
     EXPECT_EQ(current(group.profiles[12])[3], "25");
     EXPECT_EQ(current(group.profiles[14])[0], "h263");
@@ -320,7 +323,7 @@ TEST(OutputProfile, ShippedProfilesAreLaidIntoTheProgramFolder)
             const ProfileParameter& parameter = p.Parameter(static_cast<ProfileSetting>(i));
             ASSERT_GE(parameter.current.index, 0);
             EXPECT_EQ(parameter.values.at(static_cast<std::size_t>(parameter.current.index)).value,
-                      parameter.current.value);
+                parameter.current.value);
         }
         for (const ProfileValue& size : p.videoSize.values)
             EXPECT_NE(FindFrameSize(size.value), nullptr) << size.value;

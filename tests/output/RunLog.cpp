@@ -3,12 +3,11 @@
 
 #include "platform/BaseFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -54,7 +53,7 @@ std::tm March7th2011()
 // Switches to a German locale (installed, or generated into `folder`); false when neither works.
 bool UseGermanLocale(const fs::path& folder)
 {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8"}) {
+    for (const char* name : { "de_DE.UTF-8", "de_DE.utf8" }) {
         if (std::setlocale(LC_ALL, name))
             return true;
     }
@@ -73,7 +72,8 @@ bool UseGermanLocale(const fs::path& folder)
 TEST(RunLog, EntryFormat)
 {
     EXPECT_EQ(FormatLogEntry(March7th2011(), "Software start!"), "09:05:03, Mar 07, 2011: Software start!\n");
-    EXPECT_EQ(FormatLogEntry(March7th2011(), "Quit software!\n"), "09:05:03, Mar 07, 2011: Quit software!\n\n");
+    EXPECT_EQ(
+        FormatLogEntry(March7th2011(), "Quit software!\n"), "09:05:03, Mar 07, 2011: Quit software!\n\n");
 }
 
 TEST(RunLog, AppendsOneLinePerEntryAndCreatesTheFile)
@@ -87,7 +87,8 @@ TEST(RunLog, AppendsOneLinePerEntryAndCreatesTheFile)
     AppendLogEntry(log, "Quit software!\n");
 
     std::istringstream lines(ReadAll(log));
-    const std::regex format(R"(\d\d:\d\d:\d\d, (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) \d\d, \d{4}: (.*))");
+    const std::regex format(
+        R"(\d\d:\d\d:\d\d, (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) \d\d, \d{4}: (.*))");
     std::vector<std::string> messages;
     for (std::string line; std::getline(lines, line);) {
         std::smatch m;
@@ -96,8 +97,9 @@ TEST(RunLog, AppendsOneLinePerEntryAndCreatesTheFile)
         else
             messages.push_back("<unmatched>" + line);
     }
-    EXPECT_EQ(messages, (std::vector<std::string> {"Software start!", "End make Slideshow return value:0",
-                                                   "Quit software!", "<unmatched>"}));
+    EXPECT_EQ(messages,
+        (std::vector<std::string> {
+            "Software start!", "End make Slideshow return value:0", "Quit software!", "<unmatched>" }));
 }
 
 TEST(RunLog, UnopenableFileIsSilent)
