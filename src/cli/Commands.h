@@ -9,6 +9,8 @@ int RunCreateCommand(int argc, char** argv);
 int RunInfoCommand(int argc, char** argv);
 int RunEncodeCommand(int argc, char** argv);
 int RunProfilesCommand(int argc, char** argv);
+int RunMakeCommand(int argc, char** argv);
+int RunDemoCommand(int argc, char** argv);
 
 // Prints the usage of every command to standard error; returns 1.
 int PrintUsage();

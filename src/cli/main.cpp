@@ -25,6 +25,8 @@ int main(int argc, char** argv)
         {"info", RunInfoCommand},
         {"encode", RunEncodeCommand},
         {"profiles", RunProfilesCommand},
+        {"make", RunMakeCommand},
+        {"demo", RunDemoCommand},
     };
     for (const Command& command : commands)
         if (std::strcmp(argv[1], command.name) == 0)

@@ -2,6 +2,7 @@
 #include "output/VideoJob.h"
 
 #include "model/ProjectFile.h"
+#include "output/AudioPreparation.h"
 #include "output/EncodeSlideshow.h"
 #include "output/RunLog.h"
 
@@ -59,6 +60,21 @@ std::string Normal(const std::filesystem::path& path)
     return (error ? path : canonical).lexically_normal().string();
 }
 
+// The audio preparation of the output module, for jobs that bring none of their own.
+int PrepareJobAudio(const JobAudio& audio, Event& stop)
+{
+    std::vector<std::unique_ptr<AudioTrack>> tracks;
+    for (const AudioTrack& track : audio.tracks)
+        tracks.push_back(std::make_unique<AudioTrack>(track));
+    AudioRequest request;
+    request.tracks = tracks;
+    request.outputFile = audio.outputFile;
+    request.cancelEvent = &stop;
+    request.loopAudio = audio.loop;
+    request.projectSeconds = audio.projectSeconds;
+    return PrepareAudio(request);
+}
+
 } // namespace
 
 JobProgressScale ProgressScaleFor(std::int64_t framesBefore, std::int64_t frames, std::int64_t total)
@@ -91,6 +107,8 @@ VideoJob::VideoJob(SlideshowProject& project, const OutputProfile& profile, Vide
                    VideoJobOptions options)
     : project_(project), profile_(profile), observer_(observer), options_(std::move(options))
 {
+    if (!options_.prepareAudio)
+        options_.prepareAudio = PrepareJobAudio;
 }
 
 VideoJob::~VideoJob()
@@ -162,13 +180,18 @@ bool VideoJob::PrepareOutputFolder(const std::string& folder)
     std::filesystem::create_directories(folder, error);
     if (!std::filesystem::is_directory(folder, error))
         return false;
-    // Only the videos this project itself wrote in earlier runs are removed; anything else stays.
+    // Only the videos this project itself wrote in earlier runs are removed; anything else stays, and
+    // so does the project's own file when it is saved there.
     std::set<std::string> ours;
     for (const std::string& file : RecordedVideos(project_.paths.projectFolder))
         ours.insert(file);
+    const std::string projectFile = project_.paths.projectFile.empty() ? "" : Normal(project_.paths.projectFile);
     bool empty = true;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const bool mine = entry.is_regular_file(error) && !entry.is_symlink(error) && ours.count(Normal(entry.path()));
+        const std::string path = Normal(entry.path());
+        if (path == projectFile)
+            continue;
+        const bool mine = entry.is_regular_file(error) && !entry.is_symlink(error) && ours.count(path);
         if (!(mine && std::filesystem::remove(entry.path(), error)))
             empty = false;
     }
@@ -265,7 +288,7 @@ void VideoJob::Run(std::shared_ptr<Snapshot> snapshot)
     WriteLog("Begin make slideshow audio");
     int result = 0;
     if (snapshot->hasMusic)
-        result = options_.prepareAudio ? options_.prepareAudio(snapshot->audio, stop_) : 1;
+        result = options_.prepareAudio(snapshot->audio, stop_);
     WriteLogFormat("End make slideshow audio return value:%d", result);
     if (result == 0 && stop_.IsSet())
         result = 2;

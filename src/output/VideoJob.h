@@ -43,7 +43,7 @@ struct JobAudio {
 using AudioPreparer = std::function<int(const JobAudio& audio, Event& stop)>;
 
 struct VideoJobOptions {
-    AudioPreparer prepareAudio;  // required when the first slideshow has music
+    AudioPreparer prepareAudio;  // the module's conversion and join unless set
     DriveLookup lookUpDrive = LookUpDrive;
     bool shutDownWhenDone = false;
     // Powers the machine off; tests and the command line never set it. Returns 0 when it worked.

@@ -1,0 +1,174 @@
+// `make` and `demo`: the make-video job driven from the command line, with progress on standard
+// error, Ctrl-C as Cancel, and the video paths on standard output.
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
+#include "cli/ProfileChoice.h"
+#include "cli/ProgressReporter.h"
+#include "cli/ProjectWiring.h"
+#include "cli/StopSignals.h"
+#include "model/PictureImport.h"
+#include "model/ProjectFile.h"
+#include "model/WorkingFolders.h"
+#include "output/EncodeSlideshow.h"
+#include "output/ProfileGroup.h"
+#include "output/VideoJob.h"
+#include "platform/BaseFolder.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace slidecaster {
+namespace fs = std::filesystem;
+namespace {
+
+class CommandLineObserver final : public VideoJobObserver {
+public:
+    explicit CommandLineObserver(ProgressReporter& progress) : progress_(progress) {}
+    void JobMessage(JobNotice kind, std::string_view text, std::string_view) override
+    {
+        if (kind != JobNotice::Success)
+            std::fprintf(stderr, "slidecaster-cli: %.*s\n", static_cast<int>(text.size()), text.data());
+    }
+    void JobProgress(int position) override { progress_.Update(position); }
+
+private:
+    ProgressReporter& progress_;
+};
+
+int Fail(const std::string& message)
+{
+    std::fprintf(stderr, "slidecaster-cli: %s\n", message.c_str());
+    return 1;
+}
+
+// Runs the job over the loaded project and prints the videos it made.
+int MakeVideos(SlideshowProject& project, const OutputProfile& profile)
+{
+    for (auto& slideshow : project.slideshows)
+        slideshow->RecalcTiming();
+    project.CheckOutputSize();
+    std::int64_t frames = 0;
+    for (const auto& slideshow : project.slideshows)
+        if (!slideshow->pictures.empty())
+            frames += EncodedFrameCount(*slideshow, profile);
+
+    Event interrupted(Event::Reset::Manual);
+    StopSignals stopSignals(interrupted);
+    ProgressReporter progress("making videos", frames);
+    CommandLineObserver observer(progress);
+    VideoJob job(project, profile, observer, {});
+    switch (job.Start()) {
+    case VideoJob::StartStatus::Started:
+        break;
+    case VideoJob::StartStatus::NoSlideshow:
+        return Fail("the project has no slideshow");
+    default:
+        return 1; // the observer has said why
+    }
+    while (job.IsRunning())
+        if (interrupted.Wait(std::chrono::milliseconds(100)))
+            job.Stop();
+    const int result = job.Wait();
+    progress.Finish();
+    if (result == 2 || stopSignals.Received()) {
+        std::fprintf(stderr, "slidecaster-cli: STOPED! (the partial video was removed)\n");
+        return 2;
+    }
+    if (result != 0)
+        return Fail("making the videos failed with code " + std::to_string(result) +
+                    " (see log.txt in the program folder)");
+    for (const auto& slideshow : project.slideshows)
+        if (!slideshow->pictures.empty())
+            std::printf("%s\n", slideshow->outputFile.c_str());
+    return 0;
+}
+
+// The profile chosen with --profile, made the project's current one.
+const OutputProfile* UseProfile(SlideshowProject& project, ProjectWiring& wiring, const Arguments& args)
+{
+    std::string error;
+    ProfileGroupSet* profiles = wiring.Profiles();
+    const OutputProfile* profile = profiles ? ChooseProfile(*profiles, args.Value("profile"), error) : nullptr;
+    if (!profile) {
+        Fail(error.empty() ? "no output profiles in the program folder" : error);
+        return nullptr;
+    }
+    project.profile = ProfileNumbers(*profile);
+    project.ApplyAdvancedSettings(profile->videoFrameRate.current.value);
+    return profile;
+}
+
+void UseOutputFolder(SlideshowProject& project, const Arguments& args)
+{
+    if (const auto output = args.Value("output"))
+        project.defaults.outputFolder = fs::absolute(*output).lexically_normal().string();
+}
+
+} // namespace
+
+int RunMakeCommand(int argc, char** argv)
+{
+    Arguments args(argc, argv, 2, {"output", "profile"}, {});
+    if (!args.ok() || args.positional().size() != 1) {
+        std::fprintf(stderr, "slidecaster-cli: %s\n", args.ok() ? "make needs one FILE.prg" : args.error().c_str());
+        return PrintUsage();
+    }
+    const std::string file = fs::absolute(args.positional().front()).lexically_normal().string();
+    if (!fs::is_regular_file(file))
+        return Fail("no such project file: " + file);
+    SlideshowProject project(BaseFolder());
+    ProjectWiring wiring;
+    StartCommandProject(project, wiring, -1);
+    if (!OpenProject(project, file)) {
+        DiscardUnsavedProjectFolder(project);
+        return Fail("cannot read the project " + file);
+    }
+    const OutputProfile* profile = UseProfile(project, wiring, args);
+    if (!profile)
+        return 1;
+    UseOutputFolder(project, args);
+    return MakeVideos(project, *profile);
+}
+
+int RunDemoCommand(int argc, char** argv)
+{
+    Arguments args(argc, argv, 2, {"output", "profile", "seed"}, {});
+    const int seed = args.Int("seed", -1, 0, INT32_MAX);
+    if (!args.ok() || !args.positional().empty()) {
+        std::fprintf(stderr, "slidecaster-cli: %s\n", args.ok() ? "demo takes only options" : args.error().c_str());
+        return PrintUsage();
+    }
+    SlideshowProject project(BaseFolder());
+    ProjectWiring wiring;
+    StartCommandProject(project, wiring, seed);
+    const OutputProfile* profile = UseProfile(project, wiring, args);
+    if (!profile)
+        return 1;
+    UseOutputFolder(project, args);
+
+    // Two slideshows of the sample pictures, random image effects and transitions, the sample music.
+    EffectInfo& defaults = project.defaults.effect;
+    defaults.initType = 3;
+    defaults.singleSeconds = 4;
+    defaults.transitionSeconds = 2;
+    defaults.transition = NewTransition(TransitionKind::Random);
+    const fs::path samples = BaseFolder() / "menu_pic";
+    const std::vector<std::vector<std::string>> shows = {
+        {(samples / "0.jpg").string(), (samples / "1.jpg").string(), (samples / "2.jpg").string()},
+        {(samples / "3.jpg").string(), (samples / "4.jpg").string(), (samples / "5.jpg").string()},
+    };
+    for (const auto& pictures : shows)
+        if (AddSlideshowWithPictures(project, pictures, true).status != ImportStatus::Added) {
+            DiscardUnsavedProjectFolder(project);
+            return Fail("the sample pictures in " + samples.string() + " cannot be read");
+        }
+    fs::create_directories(project.defaults.outputFolder);
+    project.paths.projectFile = (fs::path(project.defaults.outputFolder) / "demo.prg").string();
+    project.CheckOutputSize();
+    if (!SaveProjectSilently(project))
+        return Fail("cannot write " + project.paths.projectFile);
+    std::fprintf(stderr, "slidecaster-cli: project saved as %s\n", project.paths.projectFile.c_str());
+    return MakeVideos(project, *profile);
+}
+
+} // namespace slidecaster
