@@ -1,0 +1,114 @@
+// The command line end to end: a two-slideshow project created from folders, made into videos that are
+// read back, and the exit codes of refused and interrupted runs.
+#include "modules/encoder/testing/MediaProbe.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QThread>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace probe = slidecaster::encoder::testing;
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+CliRun Cli(const QStringList& arguments, int timeoutMs = 300000)
+{
+    QProcess process;
+    process.start(SLIDECASTER_CLI, arguments);
+    process.waitForFinished(timeoutMs);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+void WritePictures(const QString& folder, int count, int hue)
+{
+    std::filesystem::create_directories(folder.toStdString());
+    for (int i = 0; i < count; ++i) {
+        QImage image(320, 240, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv((hue + 40 * i) % 360, 200, 200));
+        image.save(folder + QString("/%1.jpg").arg(i));
+    }
+}
+
+} // namespace
+
+TEST(CommandLine, CreateThenMakeTwoSlideshows)
+{
+    QTemporaryDir dir;
+    WritePictures(dir.filePath("beach"), 3, 0);
+    WritePictures(dir.filePath("hills"), 2, 120);
+    const QString project = dir.filePath("trip.prg");
+    const QString music = QString(SLIDECASTER_PROGRAM_DIR) + "/menu_pic/default.mp3";
+    const CliRun created = Cli({"create", project, dir.filePath("beach"), dir.filePath("hills"), "--seconds", "2",
+                             "--transition-seconds", "1", "--effect", "21", "--transition", "18", "--music", music,
+                             "--seed", "4"});
+    ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+
+    const QString output = dir.filePath("videos");
+    const CliRun made = Cli({"make", project, "--output", output, "--profile", "VCD PAL"});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    const QStringList videos = made.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(videos.size(), 2);
+
+    // 1 s fade-in plus 3 s per further picture, at 25 frames a second; both carry the first one's music.
+    const int frames[] = {25 + 2 * 75, 25 + 75};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(videos[i].toStdString());
+        EXPECT_TRUE(videos[i].startsWith(output));
+        const probe::MediaInfo info = probe::Probe(videos[i].toStdString());
+        ASSERT_TRUE(info.opened) << info.error;
+        ASSERT_TRUE(info.video && info.audio);
+        EXPECT_EQ(info.video->codec, "mpeg1video");
+        EXPECT_EQ(info.video->decodedFrames, frames[i]);
+        EXPECT_NEAR(info.audio->seconds, frames[i] / 25.0, 0.1);
+        EXPECT_GT(probe::Rms(info.audio->mono, info.audio->sampleRate, 0.5, frames[i] / 25.0 - 1.5), 0.01);
+    }
+}
+
+TEST(CommandLine, RefusedArgumentsAndFilesExitWithOne)
+{
+    QTemporaryDir dir;
+    const QStringList cases[] = {
+        {},
+        {"make"},
+        {"make", dir.filePath("missing.prg")},
+        {"encode", dir.filePath("x.mpg")},
+        {"encode", dir.filePath("x.mpg"), dir.filePath("missing.jpg")},
+        {"sheet", "--out", dir.filePath("s.png"), "--size", "12"},
+        {"profiles", "--bogus"},
+        {"encode", dir.filePath("x.mpg"), "--profile", "no such profile", dir.filePath("missing.jpg")},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const CliRun run = Cli(arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_FALSE(run.err.isEmpty());
+    }
+}
+
+TEST(CommandLine, InterruptedEncodeExitsWithTwoAndLeavesNoFile)
+{
+    QTemporaryDir dir;
+    WritePictures(dir.filePath("p"), 3, 200);
+    const QString video = dir.filePath("long.mpg");
+    QProcess process;
+    process.start(SLIDECASTER_CLI, {"encode", video, dir.filePath("p/0.jpg"), dir.filePath("p/1.jpg"),
+                                    dir.filePath("p/2.jpg"), "--profile", "DVD PAL", "--seconds", "600"});
+    ASSERT_TRUE(process.waitForStarted());
+    // Interrupt once the encoder has started writing.
+    for (int i = 0; i < 600 && !std::filesystem::exists(video.toStdString()); ++i)
+        QThread::msleep(50);
+    QThread::msleep(300);
+    process.terminate(); // SIGTERM
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 2) << process.readAllStandardError().toStdString();
+    EXPECT_FALSE(std::filesystem::exists(video.toStdString()));
+}
