@@ -5,12 +5,17 @@
 #include "cli/ProgressReporter.h"
 #include "cli/StopSignals.h"
 #include "model/Random.h"
+#include "model/TvStandard.h"
+#include "output/AudioPreparation.h"
 #include "output/EncodeSlideshow.h"
+#include "output/FrameRateText.h"
 #include "output/RunLog.h"
 #include "platform/BaseFolder.h"
 #include "render/PictureDecoder.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace slidecaster {
@@ -21,6 +26,31 @@ int Fail(const std::string& message)
     std::fprintf(stderr, "slidecaster-cli: %s\n", message.c_str());
     return 1;
 }
+
+// A private folder for the converted and joined music, removed with everything in it.
+class TemporaryFolder {
+public:
+    TemporaryFolder()
+    {
+        std::error_code error;
+        std::string pattern = (std::filesystem::temp_directory_path(error) / "slidecaster-audio-XXXXXX").string();
+        if (!error && mkdtemp(pattern.data()))
+            path_ = pattern;
+    }
+    ~TemporaryFolder()
+    {
+        std::error_code ignored;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 } // namespace
 
@@ -56,11 +86,19 @@ int RunEncodeCommand(int argc, char** argv)
     show.name = out.stem().string();
     show.outputFile = out.string();
     const std::vector<std::string> music = args.Values("music");
-    if (!music.empty()) {
-        if (!std::filesystem::is_regular_file(music.front()))
-            return Fail("cannot read the music file " + music.front());
-        show.joinedAudioFile = std::filesystem::absolute(music.front()).string();
+    for (const std::string& file : music) {
+        if (!std::filesystem::is_regular_file(file))
+            return Fail("cannot read the music file " + file);
+        auto track = std::make_unique<AudioTrack>();
+        track->sourceFile = std::filesystem::absolute(file).string();
+        track->title = std::filesystem::path(file).stem().string();
+        track->durationSeconds = MeasureAudioLength(track->sourceFile);
+        if (track->durationSeconds <= 0)
+            return Fail("the music file " + file + " holds no sound the audio converter reads");
+        show.tracks.push_back(std::move(track));
     }
+    show.RecalcAudioStarts();
+    const bool loopMusic = !args.Has("no-loop-music");
     const auto standard = TvStandardOfFrameRate(profile->videoFrameRate.current.value);
     auto chosen = transition >= 0 ? NewTransition(transition) : nullptr;
     for (std::size_t i = 1; i < args.positional().size(); ++i) {
@@ -82,6 +120,42 @@ int RunEncodeCommand(int argc, char** argv)
 
     Event stop(Event::Reset::Manual);
     StopSignals stopSignals(stop);
+
+    // The music goes through the same preparation as a project's: converted, joined, looped.
+    TemporaryFolder audioFolder;
+    if (show.tracks.empty()) {
+        // As in a project without music: the silent track, used as it is and never deleted.
+        const std::string silent = (BaseFolder() / "menu_pic" / "silent.mp2").string();
+        if (std::filesystem::is_regular_file(silent))
+            show.joinedAudioFile = ProjectAudioFile(nullptr, silent);
+    } else {
+        if (audioFolder.path().empty())
+            return Fail("cannot create a temporary folder for the music");
+        show.SetJoinedAudioPath(audioFolder.path().string(), "mp2");
+        // The video may run a little longer than the model's count at the profile's rate: cover both.
+        const float modelRate = ModelFrameRate(standard ? *standard : TvStandard::Ntsc);
+        std::int64_t seconds = static_cast<std::int64_t>(static_cast<float>(show.frameCount) / modelRate);
+        if (const auto rate = ParseFrameRate(profile->videoFrameRate.current.value); rate && rate->num > 0)
+            seconds = std::max<std::int64_t>(
+                seconds, (EncodedFrameCount(show, *profile) * rate->den + rate->num - 1) / rate->num);
+        AudioRequest audio;
+        audio.tracks = show.tracks;
+        audio.outputFile = show.joinedAudioFile;
+        audio.cancelEvent = &stop;
+        audio.loopAudio = loopMusic;
+        audio.projectSeconds = seconds;
+        WriteLog("Begin make slideshow audio");
+        const std::int32_t prepared = PrepareAudio(audio);
+        WriteLogFormat("End make slideshow audio return value:%d", prepared);
+        if (prepared == static_cast<std::int32_t>(AudioResult::Cancelled) || stop.IsSet()) {
+            std::fprintf(stderr, "slidecaster-cli: stopped while preparing the music\n");
+            return 2;
+        }
+        if (prepared != 0)
+            return Fail("preparing the music failed with code " + std::to_string(prepared) +
+                        " (see log.txt in the program folder)");
+    }
+
     ProgressReporter progress(out.filename().string(), EncodedFrameCount(show, *profile));
     EncodeRequest request;
     request.tvStandard = standard ? ToInt(*standard) : 0;
