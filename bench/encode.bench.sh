@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# End-to-end speed of making a slideshow video, next to the encoder-only floor: the same encoder
-# settings fed frames that cost nothing to make (our own rendered frames, decoded once to raw YUV).
+# End-to-end speed of making a slideshow video, next to the encoder-only floor (the same encoder
+# settings fed frames that cost nothing to make: our own rendered frames, decoded once to raw YUV)
+# and next to a peer (the same kind of slideshow made by ffmpeg's own zoompan and xfade filters).
 # Usage: bench/encode.bench.sh BUILD_DIR   (20 pictures of 3000x2000, 3 s + 2 s each)
+# SLIDECASTER_BENCH_MEMORY=1 also makes a 200-picture 12-megapixel slideshow at 720p and reports
+# its peak resident memory.
 set -euo pipefail
 build=${1:-build-bench}
 bin="$build/bin"
@@ -20,6 +23,30 @@ fi
 
 seconds_of() { awk -v s="$1" -v e="$2" 'BEGIN { printf "%.2f", e - s }'; }
 now() { date +%s.%N; }
+
+# ffmpeg's own filters: every picture zooms for 5 s (zoompan), neighbours cross-fade for 2 s (xfade).
+peer_seconds() { # size rate codec-args muxer ext
+  local size=$1 rate=$2 codec=$3 muxer=$4 ext=$5 w=${1%x*} h=${1#*x}
+  local inputs=() graph="" last="[v0]" i offset
+  for i in $(seq 0 $((pictures - 1))); do
+    inputs+=(-i "$work/pictures/$i.jpg")
+    graph+="[$i:v]scale=${w}*2:-2,zoompan=z='min(zoom+0.0015,1.25)':d=150:s=${size}:fps=${rate},format=yuv420p,setsar=1[v$i];"
+  done
+  for i in $(seq 1 $((pictures - 1))); do
+    offset=$((i * 3))
+    graph+="${last}[v$i]xfade=transition=fade:duration=2:offset=${offset}[x$i];"
+    last="[x$i]"
+  done
+  graph=${graph%;}
+  local start end
+  start=$(now)
+  # shellcheck disable=SC2086
+  ffmpeg -v error -y "${inputs[@]}" -filter_complex "$graph" -map "$last" $codec -f "$muxer" "$work/peer.$ext"
+  end=$(now)
+  local frames
+  frames=$(ffprobe -v error -select_streams v:0 -count_packets -show_entries stream=nb_read_packets -of csv=p=0 "$work/peer.$ext")
+  awk -v f="$frames" -v s="$(seconds_of "$start" "$end")" 'BEGIN { printf "%.1f", f / s }'
+}
 
 run_case() { # name profile size rate codec-args muxer
   local name=$1 profile=$2 size=$3 rate=$4 codec=$5 muxer=$6 ext=$7
@@ -44,9 +71,11 @@ run_case() { # name profile size rate codec-args muxer
   local floor
   floor=$(seconds_of "$start" "$end")
   rm -f "$work/$name.yuv"
-  awk -v n="$name" -v f="$frames" -v o="$ours" -v fl="$floor" -v r="$rss" 'BEGIN {
-    printf "%-10s frames %5d  ours %7.1f fps  floor %7.1f fps  ours/floor %.2f  peak RSS %d MB\n",
-           n, f, f / o, f / fl, fl / o, r }'
+  local peer
+  peer=$(peer_seconds "$size" "$rate" "$codec" "$muxer" "$ext")
+  awk -v n="$name" -v f="$frames" -v o="$ours" -v fl="$floor" -v r="$rss" -v p="$peer" 'BEGIN {
+    printf "%-10s frames %5d  ours %6.1f fps  floor %6.1f fps  peer %6.1f fps  ours/floor %.2f  ours/peer %.2f  peak RSS %d MB\n",
+           n, f, f / o, f / fl, p, fl / o, (f / o) / p, r }'
 }
 
 echo "End-to-end encode, $pictures pictures 3000x2000, 3 s + 2 s, mixed effects, Alpha transitions, music"
@@ -54,3 +83,16 @@ run_case dvd-ntsc "DVD NTSC" 720x480 30000/1001 \
   "-c:v mpeg2video -b:v 8000k -maxrate 9800k -bufsize 1835k -g 18 -pix_fmt yuv420p" dvd mpg
 run_case hd720 "H.264 MP4 HD (1280x720, 29.97 fps, AAC)" 1280x720 30000/1001 \
   "-c:v libx264 -preset medium -profile:v high -b:v 5000k -pix_fmt yuv420p" mp4 mp4
+
+if [ "${SLIDECASTER_BENCH_MEMORY:-0}" = 1 ]; then
+  mkdir -p "$work/large"
+  for i in $(seq 0 199); do
+    [ -f "$work/large/$i.jpg" ] || ffmpeg -v error -y -i "$work/pictures/$((i % pictures)).jpg" \
+      -vf "scale=4000:3000,hue=h=$i" -q:v 4 "$work/large/$i.jpg"
+  done
+  /usr/bin/time -v -o "$work/large.time" "$bin/slidecaster-cli" encode "$work/large.mp4" "$work"/large/*.jpg \
+    --profile "H.264 MP4 HD (1280x720, 25 fps, AAC)" --seconds 1 --transition-seconds 1 --effect 21 \
+    --transition 18 --seed 3 >/dev/null 2>"$work/large.log"
+  awk -F: '/Maximum resident/ { gsub(/ /, "", $2); printf "200 pictures of 12 MP at 1280x720: peak RSS %d MB\n", $2 / 1024 }' \
+    "$work/large.time"
+fi
