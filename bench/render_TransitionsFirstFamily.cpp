@@ -5,9 +5,9 @@
 #include "render/SlideshowSource.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <map>
@@ -21,7 +21,7 @@ constexpr int kTransitionFrames = 60;
 
 class NullSink final : public FrameSink {
 public:
-    void ShowFrame(const QImage&) override {}
+    void ShowFrame(const QImage&) override { }
     bool WantsPacing() const override { return false; }
 };
 
@@ -30,7 +30,7 @@ const std::pair<std::string, std::string>& Pictures(int w, int h)
 {
     static QTemporaryDir dir;
     static std::map<std::pair<int, int>, std::pair<std::string, std::string>> made;
-    auto& entry = made[{w, h}];
+    auto& entry = made[{ w, h }];
     if (entry.first.empty()) {
         for (int which = 0; which < 2; ++which) {
             QImage image(w, h, QImage::Format_RGB32);
@@ -38,7 +38,7 @@ const std::pair<std::string, std::string>& Pictures(int w, int h)
                 auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
                 for (int x = 0; x < w; ++x)
                     line[x] = qRgb((x * 255) / w, which ? 200 : (y * 255) / h,
-                                   static_cast<int>(128 + 100 * std::sin(0.01 * (x + which * y))));
+                        static_cast<int>(128 + 100 * std::sin(0.01 * (x + which * y))));
             }
             const QString path = dir.filePath(QString("p%1x%2_%3.bmp").arg(w).arg(h).arg(which));
             image.save(path);
@@ -65,19 +65,21 @@ void TransitionFrame(benchmark::State& state)
         context.windowGraphics = &sink;
         benchmark::DoNotOptimize(RunTransitionStep(context, kTransitionFrames));
     }
-    state.counters["per_frame"] = benchmark::Counter(kTransitionFrames, benchmark::Counter::kIsIterationInvariantRate |
-                                                                              benchmark::Counter::kInvert);
+    state.counters["per_frame"] = benchmark::Counter(
+        kTransitionFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void Sizes(benchmark::internal::Benchmark* b, int kind, int param, int param2)
 {
-    for (const auto& [w, h] : {std::pair{720, 480}, std::pair{1280, 720}, std::pair{1920, 1080}})
-        b->Args({kind, param, param2, w, h});
+    for (const auto& [w, h] : { std::pair { 720, 480 }, std::pair { 1280, 720 }, std::pair { 1920, 1080 } })
+        b->Args({ kind, param, param2, w, h });
     // The machine is shared: CPU time of the whole process (Qt scales on pooled threads), and the
     // least of a few runs, are the fairest estimate of the work itself.
-    b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Repetitions(3)->ComputeStatistics("min", [](const std::vector<double>& v) {
-        return *std::min_element(v.begin(), v.end());
-    });
+    b->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime()
+        ->Repetitions(3)
+        ->ComputeStatistics(
+            "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
 // The part of a step that is not per frame (decoding and fitting both pictures): N = 0, T = 0.
@@ -97,7 +99,12 @@ void StepOverhead(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(StepOverhead)->Args({720, 480})->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(StepOverhead)
+    ->Args({ 720, 480 })
+    ->Args({ 1280, 720 })
+    ->Args({ 1920, 1080 })
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK(TransitionFrame)->Name("Alpha")->Apply([](auto* b) { Sizes(b, 0, 0, 0); });
 BENCHMARK(TransitionFrame)->Name("Accordion")->Apply([](auto* b) { Sizes(b, 1, 0, 0); });
 BENCHMARK(TransitionFrame)->Name("Blinds")->Apply([](auto* b) { Sizes(b, 2, 0, 8); });

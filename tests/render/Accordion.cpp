@@ -10,13 +10,13 @@ namespace {
 class AccordionTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    const QColor red{200, 0, 0};
-    const QColor blue{0, 0, 200};
+    const QColor red { 200, 0, 0 };
+    const QColor blue { 0, 0, 200 };
     StepRun Run(int param)
     {
         StepSetup setup;
-        setup.from = WriteFlatPicture(dir, "red", red, {224, 168});
-        setup.to = WriteFlatPicture(dir, "blue", blue, {224, 168});
+        setup.from = WriteFlatPicture(dir, "red", red, { 224, 168 });
+        setup.to = WriteFlatPicture(dir, "blue", blue, { 224, 168 });
         setup.kind = 1;
         setup.param = param;
         return RenderOneStep(setup); // N = 50 at 224 x 168
@@ -35,7 +35,7 @@ TEST_F(AccordionTest, HalfwayTheIncomingStripsFillOneHalfAndTheOutgoingTheOther)
     // Frame 24: every edge has moved half way. Left to right: incoming strips over [0, 112),
     // outgoing strips folded into [112, 224). Strip 0 (38 px) is unshaded, strip 1 shaded with
     // alpha 255 - trunc(25 x 5.1) = 128 (incoming) or 127 (outgoing).
-    for (const int param : {0, 1}) {
+    for (const int param : { 0, 1 }) {
         SCOPED_TRACE(param);
         const StepRun run = Run(param);
         ASSERT_EQ(run.result, kRenderOk);
@@ -45,9 +45,9 @@ TEST_F(AccordionTest, HalfwayTheIncomingStripsFillOneHalfAndTheOutgoingTheOther)
         // their own places and the incoming ones unfold from the right edge.
         const int in = param == 0 ? 0 : 112;
         const int out = param == 0 ? 112 : 0;
-        EXPECT_TRUE(RegionIs(frame, QRect(in + 3, 60, 12, 48), blue, 3));                 // incoming strip 0
-        EXPECT_TRUE(RegionIs(frame, QRect(in + 23, 60, 12, 48), QColor(0, 0, 100), 4));  // incoming strip 1
-        EXPECT_TRUE(RegionIs(frame, QRect(out + 3, 60, 12, 48), red, 3));                 // outgoing strip 0
+        EXPECT_TRUE(RegionIs(frame, QRect(in + 3, 60, 12, 48), blue, 3)); // incoming strip 0
+        EXPECT_TRUE(RegionIs(frame, QRect(in + 23, 60, 12, 48), QColor(0, 0, 100), 4)); // incoming strip 1
+        EXPECT_TRUE(RegionIs(frame, QRect(out + 3, 60, 12, 48), red, 3)); // outgoing strip 0
         EXPECT_TRUE(RegionIs(frame, QRect(out + 22, 60, 12, 48), QColor(100, 0, 0), 4)); // outgoing strip 1
         // The last transition frame has the incoming strips flat and unshaded.
         EXPECT_TRUE(RegionIs(run.frames[49], QRect(0, 0, 224, 168), blue, 2));

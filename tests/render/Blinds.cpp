@@ -10,14 +10,14 @@ namespace {
 class BlindsTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    const QColor red{200, 0, 0};
-    const QColor blue{0, 0, 200};
-    const QColor black{0, 0, 0};
+    const QColor red { 200, 0, 0 };
+    const QColor blue { 0, 0, 200 };
+    const QColor black { 0, 0, 0 };
     StepSetup Setup(int direction, int strips)
     {
         StepSetup setup;
-        setup.from = WriteFlatPicture(dir, "red", red, {224, 168});
-        setup.to = WriteFlatPicture(dir, "blue", blue, {224, 168});
+        setup.from = WriteFlatPicture(dir, "red", red, { 224, 168 });
+        setup.to = WriteFlatPicture(dir, "blue", blue, { 224, 168 });
         setup.kind = 2;
         setup.param = direction;
         setup.param2 = strips;
@@ -37,10 +37,10 @@ TEST_F(BlindsTest, StripsTurnOneAfterAnotherInEitherDirection)
         QRect incoming, incomingGap, outgoing, outgoingGap;
     };
     const Expected expected[] = {
-        {QRect(20, 40, 16, 80), QRect(0, 40, 6, 80), QRect(190, 40, 12, 80), QRect(168, 40, 18, 80)},
-        {QRect(190, 40, 12, 80), QRect(168, 40, 14, 80), QRect(16, 40, 24, 80), QRect(0, 40, 9, 80)},
+        { QRect(20, 40, 16, 80), QRect(0, 40, 6, 80), QRect(190, 40, 12, 80), QRect(168, 40, 18, 80) },
+        { QRect(190, 40, 12, 80), QRect(168, 40, 14, 80), QRect(16, 40, 24, 80), QRect(0, 40, 9, 80) },
     };
-    for (const int direction : {0, 1}) {
+    for (const int direction : { 0, 1 }) {
         SCOPED_TRACE(direction);
         const StepRun run = RenderOneStep(Setup(direction, 4));
         ASSERT_EQ(run.result, kRenderOk);

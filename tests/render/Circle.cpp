@@ -35,15 +35,22 @@ TEST(CircleSweep, FastFadeMatchesTheSubStepReference)
         int frames;
     };
     const Case cases[] = {
-        {{96, 72}, 0, 40, 10}, {{96, 72}, 1, 40, 10}, {{97, 61}, 1, 7, 6}, {{97, 61}, 0, 80, 4}, {{64, 48}, 0, 0, 8},
-        {{64, 48}, 1, 0, 5},   {{64, 48}, 2, 40, 5},
+        { { 96, 72 }, 0, 40, 10 },
+        { { 96, 72 }, 1, 40, 10 },
+        { { 97, 61 }, 1, 7, 6 },
+        { { 97, 61 }, 0, 80, 4 },
+        { { 64, 48 }, 0, 0, 8 },
+        { { 64, 48 }, 1, 0, 5 },
+        { { 64, 48 }, 2, 40, 5 },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.size.width()) + "x" + std::to_string(c.size.height()) + " direction " +
-                     std::to_string(c.direction) + " W " + std::to_string(c.width) + " N " + std::to_string(c.frames));
+        SCOPED_TRACE(std::to_string(c.size.width()) + "x" + std::to_string(c.size.height()) + " direction "
+            + std::to_string(c.direction) + " W " + std::to_string(c.width) + " N "
+            + std::to_string(c.frames));
         const CirclePlan plan = PlanCircle(c.size.width(), c.width, c.frames);
         FadeByEntry fast(c.size, plan.factor);
-        CircleSweep(c.size.width(), c.size.height(), c.direction, plan.step).FillEntries(fast, plan.subSteps * c.frames);
+        CircleSweep(c.size.width(), c.size.height(), c.direction, plan.step)
+            .FillEntries(fast, plan.subSteps * c.frames);
         FadeStep reference(c.size, plan.factor);
         CircleSweep sweep(c.size.width(), c.size.height(), c.direction, plan.step);
         const int pixels = c.size.width() * c.size.height();
@@ -60,7 +67,8 @@ TEST(CircleSweep, FastFadeMatchesTheSubStepReference)
             int farOff = 0;
             for (int y = 0; y < c.size.height(); ++y)
                 for (int x = 0; x < c.size.width(); ++x) {
-                    const std::int64_t diff = std::abs(fast.CountAt(x, y, (t + 1) * plan.subSteps) - reference.CountAt(x, y));
+                    const std::int64_t diff
+                        = std::abs(fast.CountAt(x, y, (t + 1) * plan.subSteps) - reference.CountAt(x, y));
                     exact += diff == 0 ? 1 : 0;
                     farOff += diff > 1 ? 1 : 0;
                 }
@@ -75,13 +83,13 @@ namespace {
 class CircleTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    const QColor red{200, 0, 0};
-    const QColor blue{0, 0, 200};
+    const QColor red { 200, 0, 0 };
+    const QColor blue { 0, 0, 200 };
     StepRun Run(int direction, int width)
     {
         StepSetup setup;
-        setup.from = WriteFlatPicture(dir, "red", red, {224, 168});
-        setup.to = WriteFlatPicture(dir, "blue", blue, {224, 168});
+        setup.from = WriteFlatPicture(dir, "red", red, { 224, 168 });
+        setup.to = WriteFlatPicture(dir, "blue", blue, { 224, 168 });
         setup.kind = 3;
         setup.param = direction;
         setup.param2 = width;
@@ -90,7 +98,8 @@ protected:
 };
 
 const QRect kCentre(100, 72, 24, 24);
-const QRect kCorners[] = {QRect(0, 0, 6, 6), QRect(218, 0, 6, 6), QRect(0, 162, 6, 6), QRect(218, 162, 6, 6)};
+const QRect kCorners[]
+    = { QRect(0, 0, 6, 6), QRect(218, 0, 6, 6), QRect(0, 162, 6, 6), QRect(218, 162, 6, 6) };
 
 } // namespace
 
@@ -144,7 +153,7 @@ TEST(CircleSweep, AbsurdlyLongTransitionsKeepTheirOrderWithoutAHugeTable)
 {
     // N = 2^24 frames: more sub-steps than are remembered; entries still grow outward (or inward).
     const int frames = 1 << 24;
-    for (const int direction : {0, 1}) {
+    for (const int direction : { 0, 1 }) {
         SCOPED_TRACE(direction);
         const CirclePlan plan = PlanCircle(16, 40, frames);
         FadeByEntry fade(QSize(16, 16), plan.factor);

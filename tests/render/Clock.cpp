@@ -20,13 +20,13 @@ TEST(ClockPlan, SweepsSubStepsAndFactors)
         std::size_t starts;
     };
     const Case cases[] = {
-        {0, false, 360.0f, 1, 0.0f, 1},
-        {1, false, 180.0f, 1, 0.0f, 2},
-        {2, false, 90.0f, 1, 0.0f, 4},
-        {0, true, 377.99997f, 5, std::pow(0.2f, 1.0f / 15.0f), 1},
-        {1, true, 188.99998f, 5, std::pow(0.2f, 1.0f / 15.0f), 2},
-        {2, true, 94.49999f, 5, std::pow(0.2f, 1.0f / 30.0f), 4},
-        {3, true, 0.0f, 5, std::pow(0.2f, 1.0f / 15.0f), 0},
+        { 0, false, 360.0f, 1, 0.0f, 1 },
+        { 1, false, 180.0f, 1, 0.0f, 2 },
+        { 2, false, 90.0f, 1, 0.0f, 4 },
+        { 0, true, 377.99997f, 5, std::pow(0.2f, 1.0f / 15.0f), 1 },
+        { 1, true, 188.99998f, 5, std::pow(0.2f, 1.0f / 15.0f), 2 },
+        { 2, true, 94.49999f, 5, std::pow(0.2f, 1.0f / 30.0f), 4 },
+        { 3, true, 0.0f, 5, std::pow(0.2f, 1.0f / 15.0f), 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.fingers) + (c.smooth ? " smooth" : " hard"));
@@ -45,12 +45,12 @@ TEST(ClockPlan, SweepsSubStepsAndFactors)
 
 TEST(ClockSweep, FastFadeMatchesTheSubStepReference)
 {
-    for (const int fingers : {0, 1, 2}) {
-        for (const bool smooth : {false, true}) {
-            for (const auto& [frames, size] : {std::pair{3, QSize(84, 62)}, std::pair{8, QSize(84, 62)},
-                                               std::pair{8, QSize(83, 61)}}) {
-                SCOPED_TRACE(std::to_string(fingers) + (smooth ? " smooth N " : " hard N ") + std::to_string(frames) +
-                             " width " + std::to_string(size.width()));
+    for (const int fingers : { 0, 1, 2 }) {
+        for (const bool smooth : { false, true }) {
+            for (const auto& [frames, size] : { std::pair { 3, QSize(84, 62) },
+                     std::pair { 8, QSize(84, 62) }, std::pair { 8, QSize(83, 61) } }) {
+                SCOPED_TRACE(std::to_string(fingers) + (smooth ? " smooth N " : " hard N ")
+                    + std::to_string(frames) + " width " + std::to_string(size.width()));
                 // In an odd frame the start rays run through pixel centres, which either side may claim.
                 const int onRays = size.width() % 2 == 1 ? size.width() + size.height() : 0;
                 const ClockPlan plan = PlanClock(fingers, smooth, frames);
@@ -69,11 +69,13 @@ TEST(ClockSweep, FastFadeMatchesTheSubStepReference)
                     int farOff = 0;
                     for (int y = 0; y < size.height(); ++y)
                         for (int x = 0; x < size.width(); ++x) {
-                            const std::int64_t diff = std::abs(fast.CountAt(x, y, s + 1) - reference.CountAt(x, y));
+                            const std::int64_t diff
+                                = std::abs(fast.CountAt(x, y, s + 1) - reference.CountAt(x, y));
                             exact += diff == 0 ? 1 : 0;
                             farOff += diff > 1 ? 1 : 0;
                         }
-                    EXPECT_GE(exact, size.width() * size.height() * 97 / 100 - onRays) << "sub-step " << s + 1;
+                    EXPECT_GE(exact, size.width() * size.height() * 97 / 100 - onRays)
+                        << "sub-step " << s + 1;
                     EXPECT_LE(farOff, size.width() * size.height() / 200 + onRays) << "sub-step " << s + 1;
                 }
             }
@@ -86,13 +88,13 @@ namespace {
 class ClockTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    const QColor red{200, 0, 0};
-    const QColor blue{0, 0, 200};
+    const QColor red { 200, 0, 0 };
+    const QColor blue { 0, 0, 200 };
     StepRun Run(int fingers, int smooth)
     {
         StepSetup setup;
-        setup.from = WriteFlatPicture(dir, "red", red, {224, 168});
-        setup.to = WriteFlatPicture(dir, "blue", blue, {224, 168});
+        setup.from = WriteFlatPicture(dir, "red", red, { 224, 168 });
+        setup.to = WriteFlatPicture(dir, "blue", blue, { 224, 168 });
         setup.kind = 4;
         setup.param = fingers;
         setup.param2 = smooth;
@@ -104,7 +106,8 @@ protected:
 QRect At(double degrees, double radius)
 {
     const double a = (degrees - 90.0) * std::numbers::pi / 180.0;
-    return QRect(static_cast<int>(112 + radius * std::cos(a)) - 2, static_cast<int>(84 + radius * std::sin(a)) - 2, 5, 5);
+    return QRect(static_cast<int>(112 + radius * std::cos(a)) - 2,
+        static_cast<int>(84 + radius * std::sin(a)) - 2, 5, 5);
 }
 
 } // namespace
@@ -115,16 +118,16 @@ TEST_F(ClockTest, OneHardFingerSweepsClockwiseFromTwelve)
     ASSERT_EQ(run.result, kRenderOk);
     ASSERT_EQ(run.frames.size(), 75u);
     // Frame 11: 86.4 degrees swept, fully transparent.
-    for (const double degrees : {5.0, 45.0, 80.0})
+    for (const double degrees : { 5.0, 45.0, 80.0 })
         EXPECT_TRUE(RegionIs(run.frames[11], At(degrees, 60), blue, 0)) << degrees;
-    for (const double degrees : {95.0, 180.0, 270.0, 355.0})
+    for (const double degrees : { 95.0, 180.0, 270.0, 355.0 })
         EXPECT_TRUE(RegionIs(run.frames[11], At(degrees, 60), red, 0)) << degrees;
     EXPECT_TRUE(RegionIs(run.frames[49], QRect(0, 0, 224, 168), blue, 0));
 }
 
 TEST_F(ClockTest, TwoFingersHalfwayUncoverTheUpperRightAndLowerLeftQuarters)
 {
-    for (const int smooth : {0, 1}) {
+    for (const int smooth : { 0, 1 }) {
         SCOPED_TRACE(smooth);
         const StepRun run = Run(1, smooth);
         ASSERT_EQ(run.result, kRenderOk);
@@ -143,7 +146,7 @@ TEST_F(ClockTest, FourSoftFingersAndAnUnknownFingerCount)
     const StepRun four = Run(2, 1);
     ASSERT_EQ(four.result, kRenderOk);
     // Frame 24: 47 degrees swept from 12, 3, 6 and 9 o'clock; the soft edge trails behind.
-    for (const double start : {0.0, 90.0, 180.0, 270.0}) {
+    for (const double start : { 0.0, 90.0, 180.0, 270.0 }) {
         EXPECT_TRUE(RegionIs(four.frames[24], At(start + 10, 60), blue, 2)) << start;
         EXPECT_TRUE(RegionIs(four.frames[24], At(start + 70, 60), red, 0)) << start;
         const QColor edge = MeanColour(four.frames[24], At(start + 44, 60));

@@ -1,4 +1,5 @@
-// Cube fly: the box's geometry, faces resampled line by line against scaled slices, frames from flat pictures.
+// Cube fly: the box's geometry, faces resampled line by line against scaled slices, frames from flat
+// pictures.
 #include "render/RenderHarness.h"
 #include "render/transitions/CubeFlyMotion.h"
 #include "support/PixelCheck.h"
@@ -48,10 +49,10 @@ TEST(CubeFlyMotion, AtItsFarthestAndBackAgain)
         // (within one line's inset: the insets count lines from e down to 1, or from 0 up to e - 1).
         std::vector<LineSpan> spans;
         motion.OutgoingSpans(spans);
-        const auto shortest = std::min_element(spans.begin(), spans.end(), [](const LineSpan& a, const LineSpan& b) {
-            return a.length < b.length;
-        });
-        EXPECT_NEAR(shortest->length * (motion.nearEnd() - motion.nearStart()) / across, motion.farLength(), 2.0 * motion.Inset() + 1e-3);
+        const auto shortest = std::min_element(spans.begin(), spans.end(),
+            [](const LineSpan& a, const LineSpan& b) { return a.length < b.length; });
+        EXPECT_NEAR(shortest->length * (motion.nearEnd() - motion.nearStart()) / across, motion.farLength(),
+            2.0 * motion.Inset() + 1e-3);
         for (int t = 30; t < 50; ++t)
             motion.Advance(t);
         EXPECT_NEAR(motion.nearStart(), 0.0f, 1e-3);
@@ -77,12 +78,13 @@ TEST(CubeFlyMotion, FacesResampledLineByLineMatchScaledSlices)
     QImage picture(224, 168, QImage::Format_RGB32);
     for (int y = 0; y < 168; ++y)
         for (int x = 0; x < 224; ++x)
-            picture.setPixel(x, y, qRgb(x, (y * 3) / 2, static_cast<int>(128 + 100 * std::sin(x * 0.09 + y * 0.05))));
+            picture.setPixel(
+                x, y, qRgb(x, (y * 3) / 2, static_cast<int>(128 + 100 * std::sin(x * 0.09 + y * 0.05))));
     for (int param = 0; param < 4; ++param) {
-        for (const int shown : {10, 30, 45}) {
+        for (const int shown : { 10, 30, 45 }) {
             SCOPED_TRACE(std::to_string(param) + " after " + std::to_string(shown));
             const CubeFlyMotion motion = AfterFrames(param, 50, shown);
-            for (const bool outgoing : {true, false}) {
+            for (const bool outgoing : { true, false }) {
                 std::vector<LineSpan> spans;
                 if (outgoing)
                     motion.OutgoingSpans(spans);
@@ -99,9 +101,11 @@ TEST(CubeFlyMotion, FacesResampledLineByLineMatchScaledSlices)
                     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
                     for (const LineSpan& s : spans) {
                         if (motion.axis() == LineAxis::Rows)
-                            painter.drawImage(QRectF(s.start, s.targetLine, s.length, 1), picture.copy(0, s.sourceLine, 224, 1));
+                            painter.drawImage(QRectF(s.start, s.targetLine, s.length, 1),
+                                picture.copy(0, s.sourceLine, 224, 1));
                         else
-                            painter.drawImage(QRectF(s.targetLine, s.start, 1, s.length), picture.copy(s.sourceLine, 0, 1, 168));
+                            painter.drawImage(QRectF(s.targetLine, s.start, 1, s.length),
+                                picture.copy(s.sourceLine, 0, 1, 168));
                     }
                 }
                 int over = 0;
@@ -109,8 +113,9 @@ TEST(CubeFlyMotion, FacesResampledLineByLineMatchScaledSlices)
                     for (int x = 0; x < 224; ++x) {
                         const QRgb a = fast.pixel(x, y);
                         const QRgb b = sliced.pixel(x, y);
-                        if (std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                      std::abs(qBlue(a) - qBlue(b))}) > 3)
+                        if (std::max({ std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                std::abs(qBlue(a) - qBlue(b)) })
+                            > 3)
                             ++over;
                     }
                 // Only a line's end pixel may land on the other side of a rounding rule.
@@ -125,14 +130,14 @@ namespace {
 class CubeFlyTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    const QColor red{200, 0, 0};
-    const QColor blue{0, 0, 200};
-    const QColor black{0, 0, 0};
+    const QColor red { 200, 0, 0 };
+    const QColor blue { 0, 0, 200 };
+    const QColor black { 0, 0, 0 };
     StepRun Run(int param)
     {
         StepSetup setup;
-        setup.from = WriteFlatPicture(dir, "red", red, {224, 168});
-        setup.to = WriteFlatPicture(dir, "blue", blue, {224, 168});
+        setup.from = WriteFlatPicture(dir, "red", red, { 224, 168 });
+        setup.to = WriteFlatPicture(dir, "blue", blue, { 224, 168 });
         setup.kind = 5;
         setup.param = param;
         return RenderOneStep(setup); // N = 50
@@ -148,10 +153,10 @@ TEST_F(CubeFlyTest, TheBoxTurnsTheRightWayForEachDirection)
         QRect outgoing, incoming, background;
     };
     const Expected expected[] = {
-        {QRect(100, 45, 24, 25), QRect(100, 100, 24, 60), QRect(100, 0, 24, 20)},  // bottom to up
-        {QRect(100, 98, 24, 25), QRect(100, 8, 24, 60), QRect(100, 148, 24, 20)},  // up to bottom
-        {QRect(120, 60, 60, 48), QRect(20, 60, 80, 48), QRect(190, 60, 34, 48)},   // left to right
-        {QRect(44, 60, 60, 48), QRect(124, 60, 80, 48), QRect(0, 60, 34, 48)},     // right to left
+        { QRect(100, 45, 24, 25), QRect(100, 100, 24, 60), QRect(100, 0, 24, 20) }, // bottom to up
+        { QRect(100, 98, 24, 25), QRect(100, 8, 24, 60), QRect(100, 148, 24, 20) }, // up to bottom
+        { QRect(120, 60, 60, 48), QRect(20, 60, 80, 48), QRect(190, 60, 34, 48) }, // left to right
+        { QRect(44, 60, 60, 48), QRect(124, 60, 80, 48), QRect(0, 60, 34, 48) }, // right to left
     };
     for (int param = 0; param < 4; ++param) {
         SCOPED_TRACE(param);

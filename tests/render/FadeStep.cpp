@@ -22,8 +22,8 @@ Difference Compare(const QImage& a, const QImage& b, int tolerance)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
-            const int diff = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                       std::abs(qBlue(p) - qBlue(q))});
+            const int diff = std::max({ std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                std::abs(qBlue(p) - qBlue(q)) });
             d.largest = std::max(d.largest, diff);
             if (diff > tolerance)
                 ++d.pixelsOver;
@@ -67,13 +67,14 @@ TEST(FadeAlphaTable, FollowsThePowerOfTheFactorAndReachesZero)
     EXPECT_EQ(half.Alpha(-4), 255);
 
     // A soft edge factor: multiplying 8-bit alphas would stall well above 0; the formula does not.
-    for (const float f : {0.963f, 0.9f, std::pow(0.2f, 1.0f / 15.0f), std::pow(0.2f, 1.0f / 30.0f)}) {
+    for (const float f : { 0.963f, 0.9f, std::pow(0.2f, 1.0f / 15.0f), std::pow(0.2f, 1.0f / 30.0f) }) {
         SCOPED_TRACE(f);
         const FadeAlphaTable table(f);
         ASSERT_LT(table.FirstZero(), 1000);
         for (std::int64_t m = 1; m <= table.FirstZero() + 5; ++m) {
             EXPECT_LE(table.Alpha(m), table.Alpha(m - 1));
-            EXPECT_NEAR(table.Alpha(m), 255.0 * std::pow(static_cast<double>(f), static_cast<double>(m)), 0.51);
+            EXPECT_NEAR(
+                table.Alpha(m), 255.0 * std::pow(static_cast<double>(f), static_cast<double>(m)), 0.51);
         }
         EXPECT_EQ(table.Alpha(table.FirstZero()), 0);
         EXPECT_EQ(table.Alpha(table.FirstZero() + 1000000), 0);
@@ -109,7 +110,7 @@ TEST(FadeStep, CountsSubStepsInsideTheRegionAndBlendsByTheirAlpha)
     const QImage& frame = fade.Compose(Flat(size, QColor(0, 0, 255)), Flat(size, QColor(255, 0, 0)));
     EXPECT_EQ(QColor(frame.pixel(30, 20)), QColor(255, 0, 0)); // outgoing untouched
     EXPECT_EQ(QColor(frame.pixel(30, 5)), QColor(128, 0, 127)); // alpha 128
-    EXPECT_EQ(QColor(frame.pixel(5, 5)), QColor(32, 0, 223));   // alpha 32
+    EXPECT_EQ(QColor(frame.pixel(5, 5)), QColor(32, 0, 223)); // alpha 32
 }
 
 TEST(FadeByEntry, EntriesFromRasterisedGrowingRegionsMatchTheCountingReference)
@@ -125,15 +126,16 @@ TEST(FadeByEntry, EntriesFromRasterisedGrowingRegionsMatchTheCountingReference)
     constexpr int k = 3;
     constexpr int frames = 12;
     for (int s = 1; s <= frames * k; ++s)
-        fast.MarkEntered(Disc({60.0, 40.0}, 4.0 * s), s);
+        fast.MarkEntered(Disc({ 60.0, 40.0 }, 4.0 * s), s);
     int sub = 0;
     for (int t = 0; t < frames; ++t) {
         for (int i = 0; i < k; ++i) {
             ++sub;
-            reference.AddRegion(Disc({60.0, 40.0}, 4.0 * sub));
+            reference.AddRegion(Disc({ 60.0, 40.0 }, 4.0 * sub));
         }
         SCOPED_TRACE(t);
-        const Difference d = Compare(reference.Compose(incoming, outgoing), fast.Compose(incoming, outgoing, sub), 0);
+        const Difference d
+            = Compare(reference.Compose(incoming, outgoing), fast.Compose(incoming, outgoing, sub), 0);
         EXPECT_EQ(d.pixelsOver, 0) << "largest difference " << d.largest;
         EXPECT_EQ(fast.AlphaAt(60, 40, sub), reference.AlphaAt(60, 40));
     }
@@ -169,7 +171,8 @@ TEST(FadeByEntry, ExitsCoverRegionsThatStopHoldingAPixel)
     }
     const QImage incoming = Flat(size, Qt::white);
     const QImage outgoing = Flat(size, Qt::black);
-    const Difference d = Compare(reference.Compose(incoming, outgoing), fast.Compose(incoming, outgoing, steps), 0);
+    const Difference d
+        = Compare(reference.Compose(incoming, outgoing), fast.Compose(incoming, outgoing, steps), 0);
     EXPECT_EQ(d.pixelsOver, 0) << "largest difference " << d.largest;
     // The middle pixels entered at 9 and left at 9 (never counted); pixel 60 entered at 8, left at 9.
     EXPECT_EQ(fast.CountAt(64, 0, steps), 0);
@@ -182,15 +185,16 @@ TEST(FadeByEntry, EmptyFramesAndOddInputsDoNotCrash)
 {
     FadeByEntry empty(QSize(0, 0), 0.5f);
     EXPECT_TRUE(empty.Compose(QImage(), QImage(), 3).isNull());
-    empty.MarkEntered(Disc({0, 0}, 5), 1);
+    empty.MarkEntered(Disc({ 0, 0 }, 5), 1);
     FadeStep emptyReference(QSize(0, 0), 0.5f);
-    emptyReference.AddRegion(Disc({0, 0}, 5));
+    emptyReference.AddRegion(Disc({ 0, 0 }, 5));
     EXPECT_EQ(emptyReference.CountAt(0, 0), 0);
 
     // Inputs of another size or format are padded or converted; a negative size is an empty frame.
     FadeByEntry fade(QSize(20, 10), 0.0f);
-    fade.MarkEntered(Disc({0, 0}, 100), 1);
-    const QImage& frame = fade.Compose(Flat(QSize(5, 5), Qt::red).convertToFormat(QImage::Format_RGB888), QImage(), 1);
+    fade.MarkEntered(Disc({ 0, 0 }, 100), 1);
+    const QImage& frame
+        = fade.Compose(Flat(QSize(5, 5), Qt::red).convertToFormat(QImage::Format_RGB888), QImage(), 1);
     EXPECT_EQ(frame.size(), QSize(20, 10));
     EXPECT_EQ(QColor(frame.pixel(2, 2)), QColor(Qt::red));
     EXPECT_EQ(QColor(frame.pixel(15, 8)), QColor(Qt::black));

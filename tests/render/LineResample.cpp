@@ -23,8 +23,8 @@ Difference Compare(const QImage& a, const QImage& b, int tolerance)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
-            const int diff = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                       std::abs(qBlue(p) - qBlue(q))});
+            const int diff = std::max({ std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                std::abs(qBlue(p) - qBlue(q)) });
             d.largest = std::max(d.largest, diff);
             if (diff > tolerance)
                 ++d.pixelsOver;
@@ -38,8 +38,9 @@ QImage Gradient(QSize size)
     QImage image(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, qRgb((x * 255) / std::max(1, size.width() - 1), (y * 255) / std::max(1, size.height() - 1),
-                                      static_cast<int>(127 + 120 * std::sin(x * 0.11 + y * 0.07))));
+            image.setPixel(x, y,
+                qRgb((x * 255) / std::max(1, size.width() - 1), (y * 255) / std::max(1, size.height() - 1),
+                    static_cast<int>(127 + 120 * std::sin(x * 0.11 + y * 0.07))));
     return image;
 }
 
@@ -67,7 +68,7 @@ std::vector<LineSpan> Trapezoid(int lines, int length, float inset)
 {
     std::vector<LineSpan> spans;
     for (int j = 0; j < lines; ++j)
-        spans.push_back({j, j, j * inset, length - 2.0f * j * inset});
+        spans.push_back({ j, j, j * inset, length - 2.0f * j * inset });
     return spans;
 }
 
@@ -75,17 +76,19 @@ std::vector<LineSpan> Trapezoid(int lines, int length, float inset)
 
 TEST(LineResample, MatchesScaledOnePixelSlices)
 {
-    const QImage source = Gradient({200, 120});
+    const QImage source = Gradient({ 200, 120 });
     struct Case {
         const char* name;
         LineAxis axis;
         std::vector<LineSpan> spans;
     };
     const Case cases[] = {
-        {"rows narrowing", LineAxis::Rows, Trapezoid(120, 200, 0.37f)},
-        {"columns narrowing", LineAxis::Columns, Trapezoid(200, 120, 0.13f)},
-        {"rows stretched and shifted", LineAxis::Rows, {{3, 10, -20.5f, 260.25f}, {50, 11, 33.3f, 90.0f}}},
-        {"columns to other lines", LineAxis::Columns, {{0, 199, 10.0f, 50.0f}, {199, 0, -5.0f, 140.0f}}},
+        { "rows narrowing", LineAxis::Rows, Trapezoid(120, 200, 0.37f) },
+        { "columns narrowing", LineAxis::Columns, Trapezoid(200, 120, 0.13f) },
+        { "rows stretched and shifted", LineAxis::Rows,
+            { { 3, 10, -20.5f, 260.25f }, { 50, 11, 33.3f, 90.0f } } },
+        { "columns to other lines", LineAxis::Columns,
+            { { 0, 199, 10.0f, 50.0f }, { 199, 0, -5.0f, 140.0f } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,13 +104,13 @@ TEST(LineResample, MatchesScaledOnePixelSlices)
 
 TEST(LineResample, FullLengthIsAnExactCopyAndOnlyCoveredPixelsChange)
 {
-    const QImage source = Gradient({64, 16});
+    const QImage source = Gradient({ 64, 16 });
     QImage target(64, 16, QImage::Format_ARGB32_Premultiplied);
     target.fill(Qt::black);
     std::vector<LineSpan> spans;
     for (int j = 0; j < 16; ++j)
-        spans.push_back({j, j, 0.0f, 64.0f});
-    spans[5] = {5, 5, 10.0f, 20.0f};
+        spans.push_back({ j, j, 0.0f, 64.0f });
+    spans[5] = { 5, 5, 10.0f, 20.0f };
     ResampleLines(source, target, LineAxis::Rows, spans);
     for (int y = 0; y < 16; ++y) {
         if (y == 5)
@@ -123,7 +126,7 @@ TEST(LineResample, FullLengthIsAnExactCopyAndOnlyCoveredPixelsChange)
 
 TEST(LineResample, HostileSpansAndImagesChangeNothing)
 {
-    const QImage source = Gradient({32, 8});
+    const QImage source = Gradient({ 32, 8 });
     QImage target(32, 8, QImage::Format_RGB32);
     target.fill(Qt::black);
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -131,10 +134,19 @@ TEST(LineResample, HostileSpansAndImagesChangeNothing)
     // Out-of-range lines (the source and target have `lines` lines of `length` pixels) and lengths.
     const auto hostile = [nan, inf](int lines, int length) {
         const auto l = static_cast<float>(length);
-        return std::vector<LineSpan>{
-            {-1, 0, 0, 10},  {lines, 0, 0, 10}, {0, -1, 0, 10},   {0, lines, 0, 10}, {0, 0, 0, 0},
-            {0, 0, 0, -5},   {0, 0, nan, 5},    {0, 0, 0, nan},   {0, 0, inf, 5},    {0, 0, l + 8, 10},
-            {0, 0, -50, 10}, {0, 0, 0, inf},
+        return std::vector<LineSpan> {
+            { -1, 0, 0, 10 },
+            { lines, 0, 0, 10 },
+            { 0, -1, 0, 10 },
+            { 0, lines, 0, 10 },
+            { 0, 0, 0, 0 },
+            { 0, 0, 0, -5 },
+            { 0, 0, nan, 5 },
+            { 0, 0, 0, nan },
+            { 0, 0, inf, 5 },
+            { 0, 0, l + 8, 10 },
+            { 0, 0, -50, 10 },
+            { 0, 0, 0, inf },
         };
     };
     ResampleLines(source, target, LineAxis::Rows, hostile(8, 32));
@@ -145,27 +157,27 @@ TEST(LineResample, HostileSpansAndImagesChangeNothing)
 
     QImage wrongFormat(32, 8, QImage::Format_RGB888);
     wrongFormat.fill(Qt::black);
-    ResampleLines(source, wrongFormat, LineAxis::Rows, std::vector<LineSpan>{{0, 0, 0, 32}});
+    ResampleLines(source, wrongFormat, LineAxis::Rows, std::vector<LineSpan> { { 0, 0, 0, 32 } });
     EXPECT_EQ(wrongFormat.pixel(5, 0), qRgb(0, 0, 0));
     QImage null;
-    ResampleLines(source, null, LineAxis::Rows, std::vector<LineSpan>{{0, 0, 0, 32}});
-    ResampleLines(QImage(), target, LineAxis::Rows, std::vector<LineSpan>{{0, 0, 0, 32}});
+    ResampleLines(source, null, LineAxis::Rows, std::vector<LineSpan> { { 0, 0, 0, 32 } });
+    ResampleLines(QImage(), target, LineAxis::Rows, std::vector<LineSpan> { { 0, 0, 0, 32 } });
 
     // A huge stretch stays within the line.
-    ResampleLines(source, target, LineAxis::Rows, std::vector<LineSpan>{{0, 0, -1e9f, 2e9f}});
+    ResampleLines(source, target, LineAxis::Rows, std::vector<LineSpan> { { 0, 0, -1e9f, 2e9f } });
     EXPECT_EQ(target.pixel(0, 1), qRgb(0, 0, 0));
 }
 
 TEST(LineResample, FillingOutsideLeavesNoStalePixelsOnTheNamedLines)
 {
-    const QImage source = Gradient({40, 30});
-    for (const LineAxis axis : {LineAxis::Rows, LineAxis::Columns}) {
+    const QImage source = Gradient({ 40, 30 });
+    for (const LineAxis axis : { LineAxis::Rows, LineAxis::Columns }) {
         SCOPED_TRACE(axis == LineAxis::Rows ? "rows" : "columns");
         const int lines = axis == LineAxis::Rows ? 30 : 40;
         const float length = axis == LineAxis::Rows ? 40.0f : 30.0f;
         std::vector<LineSpan> spans;
         for (int j = 0; j < lines - 1; ++j) // the last line is named by no span
-            spans.push_back({j, j, 0.3f * j, length - 0.6f * j});
+            spans.push_back({ j, j, 0.3f * j, length - 0.6f * j });
         spans[3].length = 0.0f; // named, draws nothing
         QImage plain(40, 30, QImage::Format_RGB32);
         plain.fill(qRgb(1, 2, 3));
@@ -176,9 +188,9 @@ TEST(LineResample, FillingOutsideLeavesNoStalePixelsOnTheNamedLines)
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 40; ++x) {
                 const int line = axis == LineAxis::Rows ? y : x;
-                const QRgb expected = line == lines - 1 ? qRgb(1, 2, 3)
-                                      : plain.pixel(x, y) == qRgb(1, 2, 3) ? qRgb(9, 9, 9)
-                                                                          : plain.pixel(x, y);
+                const QRgb expected = line == lines - 1  ? qRgb(1, 2, 3)
+                    : plain.pixel(x, y) == qRgb(1, 2, 3) ? qRgb(9, 9, 9)
+                                                         : plain.pixel(x, y);
                 ASSERT_EQ(filled.pixel(x, y), expected) << x << "," << y;
             }
     }

@@ -9,8 +9,8 @@ TEST(Strips, SixStripsOfA224PixelFrame)
 {
     const std::vector<Strip> strips = CutStrips(224, 6);
     ASSERT_EQ(strips.size(), 6u);
-    const int widths[] = {38, 38, 37, 37, 37, 37};
-    const int xs[] = {0, 38, 76, 113, 150, 187};
+    const int widths[] = { 38, 38, 37, 37, 37, 37 };
+    const int xs[] = { 0, 38, 76, 113, 150, 187 };
     for (int j = 0; j < 6; ++j) {
         SCOPED_TRACE(j);
         EXPECT_EQ(strips[j].width, widths[j]);
@@ -21,8 +21,8 @@ TEST(Strips, SixStripsOfA224PixelFrame)
 TEST(Strips, AlwaysCoverTheWholeFrame)
 {
     // Narrow frames (below count^2, below count, empty) included; bad counts act as one strip.
-    for (const auto& [w, n] : {std::pair{224, 6}, {720, 10}, {1920, 7}, {30, 8}, {17, 4}, {10, 4}, {3, 6}, {0, 5},
-                               {100, 0}, {100, -3}}) {
+    for (const auto& [w, n] : { std::pair { 224, 6 }, { 720, 10 }, { 1920, 7 }, { 30, 8 }, { 17, 4 },
+             { 10, 4 }, { 3, 6 }, { 0, 5 }, { 100, 0 }, { 100, -3 } }) {
         SCOPED_TRACE(std::to_string(w) + " / " + std::to_string(n));
         const std::vector<Strip> strips = CutStrips(w, n);
         ASSERT_EQ(static_cast<int>(strips.size()), std::max(1, n));
@@ -49,7 +49,7 @@ TEST(Strips, BlindsStartFrames)
 
 TEST(Strips, BlindsStripNarrowsFifteenFramesThenWidensFifteen)
 {
-    const Strip strip{28, 28};
+    const Strip strip { 28, 28 };
     const int start = BlindsStartFrame(3, 8, 50, BlindsDirection::LeftToRight); // 7
     EXPECT_EQ(BlindsStripAt(strip, 168, start, start - 1, 50).phase, BlindsPhase::Waiting);
     EXPECT_EQ(BlindsStripAt(strip, 168, start, start - 1, 50).rect, QRectF(28, 0, 28, 168));
@@ -71,11 +71,12 @@ TEST(Strips, BlindsStripNarrowsFifteenFramesThenWidensFifteen)
 TEST(Strips, BlindsStripsCloseAndOpenCompletelyWhenThePhaseIsFractional)
 {
     // 0.3 N = 17.4 at N = 58: counted frame by frame, strips would end at 94 % with background between.
-    for (const int frames : {58, 7, 13, 1, 2, 101}) {
-        for (const auto direction : {BlindsDirection::LeftToRight, BlindsDirection::RightToLeft}) {
-            SCOPED_TRACE(std::to_string(frames) + (direction == BlindsDirection::LeftToRight ? " ltr" : " rtl"));
+    for (const int frames : { 58, 7, 13, 1, 2, 101 }) {
+        for (const auto direction : { BlindsDirection::LeftToRight, BlindsDirection::RightToLeft }) {
+            SCOPED_TRACE(
+                std::to_string(frames) + (direction == BlindsDirection::LeftToRight ? " ltr" : " rtl"));
             for (int j = 0; j < 8; ++j) {
-                const Strip strip{j * 30, 30};
+                const Strip strip { j * 30, 30 };
                 const int start = BlindsStartFrame(j, 8, frames, direction);
                 double narrowest = 30.0;
                 for (int t = 0; t < frames; ++t) {

@@ -30,8 +30,8 @@ struct AccordionMotion {
     std::vector<Strip> strips;
     std::array<Triple, kStripCount> outgoing;
     std::array<Triple, kStripCount> incoming;
-    std::array<float, kStripCount + 1> outgoingSpeed{}; // U: horizontal step of each strip edge
-    std::array<float, kStripCount + 1> incomingSpeed{}; // V
+    std::array<float, kStripCount + 1> outgoingSpeed {}; // U: horizontal step of each strip edge
+    std::array<float, kStripCount + 1> incomingSpeed {}; // V
     float dy = 0.0f;
     float da = 0.0f;
 };
@@ -40,7 +40,7 @@ AccordionMotion StartMotion(int w, int h, int frames, AccordionDirection directi
 {
     AccordionMotion motion;
     motion.strips = CutStrips(w, kStripCount);
-    std::array<float, kStripCount> step{};
+    std::array<float, kStripCount> step {};
     for (int j = 0; j < kStripCount; ++j)
         step[j] = static_cast<float>(motion.strips[j].width) / static_cast<float>(frames);
     const float height = static_cast<float>(h);
@@ -48,11 +48,13 @@ AccordionMotion StartMotion(int w, int h, int frames, AccordionDirection directi
     for (int j = 0; j < kStripCount; ++j) {
         const auto x = static_cast<float>(motion.strips[j].x);
         const auto right = x + static_cast<float>(motion.strips[j].width);
-        motion.outgoing[j] = {{x, 0.0}, {right, 0.0}, {x, height}};
+        motion.outgoing[j] = { { x, 0.0 }, { right, 0.0 }, { x, height } };
         if (j % 2 == 0)
-            motion.incoming[j] = {{collapsedX, 0.0}, {collapsedX, 0.2f * height}, {collapsedX, height}};
+            motion.incoming[j]
+                = { { collapsedX, 0.0 }, { collapsedX, 0.2f * height }, { collapsedX, height } };
         else
-            motion.incoming[j] = {{collapsedX, 0.2f * height}, {collapsedX, 0.0}, {collapsedX, 1.2f * height}};
+            motion.incoming[j]
+                = { { collapsedX, 0.2f * height }, { collapsedX, 0.0 }, { collapsedX, 1.2f * height } };
     }
     auto& u = motion.outgoingSpeed;
     auto& v = motion.incomingSpeed;
@@ -77,8 +79,8 @@ AccordionMotion StartMotion(int w, int h, int frames, AccordionDirection directi
 void Advance(AccordionMotion& motion)
 {
     for (int j = 0; j < kStripCount; ++j) {
-        for (auto [triple, speed, sign] : {std::tuple{&motion.outgoing[j], &motion.outgoingSpeed, 1.0f},
-                                           std::tuple{&motion.incoming[j], &motion.incomingSpeed, -1.0f}}) {
+        for (auto [triple, speed, sign] : { std::tuple { &motion.outgoing[j], &motion.outgoingSpeed, 1.0f },
+                 std::tuple { &motion.incoming[j], &motion.incomingSpeed, -1.0f } }) {
             triple->upperLeft.rx() = static_cast<float>(triple->upperLeft.x()) + (*speed)[j];
             triple->lowerLeft.rx() = triple->upperLeft.x();
             triple->upperRight.rx() = static_cast<float>(triple->upperRight.x()) + (*speed)[j + 1];
@@ -100,9 +102,9 @@ void DrawOnto(QPainter& painter, const QImage& image, const QRect& part, const T
         return;
     const double sw = part.width();
     const double sh = part.height();
-    const QTransform transform((to.upperRight.x() - to.upperLeft.x()) / sw, (to.upperRight.y() - to.upperLeft.y()) / sw,
-                               (to.lowerLeft.x() - to.upperLeft.x()) / sh, (to.lowerLeft.y() - to.upperLeft.y()) / sh,
-                               to.upperLeft.x(), to.upperLeft.y());
+    const QTransform transform((to.upperRight.x() - to.upperLeft.x()) / sw,
+        (to.upperRight.y() - to.upperLeft.y()) / sw, (to.lowerLeft.x() - to.upperLeft.x()) / sh,
+        (to.lowerLeft.y() - to.upperLeft.y()) / sh, to.upperLeft.x(), to.upperLeft.y());
     if (!transform.isInvertible())
         return; // folded flat: nothing to see
     painter.setTransform(transform);
@@ -116,9 +118,10 @@ void DrawOnto(QPainter& painter, const QImage& image, const QRect& part, const T
 
 RenderResult RenderAccordion(RenderContext& c)
 {
-    const AccordionDirection direction = CurrentTransition(c).param == static_cast<int>(AccordionDirection::RightToLeft)
-                                             ? AccordionDirection::RightToLeft
-                                             : AccordionDirection::LeftToRight;
+    const AccordionDirection direction
+        = CurrentTransition(c).param == static_cast<int>(AccordionDirection::RightToLeft)
+        ? AccordionDirection::RightToLeft
+        : AccordionDirection::LeftToRight;
     const QRgb background = CurrentBackground(c);
 
     QImage outgoing;
@@ -139,9 +142,10 @@ RenderResult RenderAccordion(RenderContext& c)
         for (int j = 0; j < kStripCount; ++j) {
             const QRect part(motion.strips[j].x, 0, motion.strips[j].width, c.rectScreen.height());
             const bool shaded = j % 2 == 1;
-            DrawOnto(painter, outgoing, part, motion.outgoing[j], shaded ? QColor(0, 0, 0, a) : QColor(Qt::transparent));
+            DrawOnto(painter, outgoing, part, motion.outgoing[j],
+                shaded ? QColor(0, 0, 0, a) : QColor(Qt::transparent));
             DrawOnto(painter, incoming, part, motion.incoming[j],
-                     shaded ? QColor(0, 0, 0, 255 - a) : QColor(Qt::transparent));
+                shaded ? QColor(0, 0, 0, 255 - a) : QColor(Qt::transparent));
         }
         painter.restore();
     };

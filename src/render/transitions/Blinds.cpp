@@ -21,9 +21,9 @@ constexpr int kMostStrips = 10;
 RenderResult RenderBlinds(RenderContext& c)
 {
     const TransitionSettings& settings = CurrentTransition(c);
-    const BlindsDirection direction =
-        settings.param == static_cast<int>(BlindsDirection::RightToLeft) ? BlindsDirection::RightToLeft
-                                                                         : BlindsDirection::LeftToRight;
+    const BlindsDirection direction = settings.param == static_cast<int>(BlindsDirection::RightToLeft)
+        ? BlindsDirection::RightToLeft
+        : BlindsDirection::LeftToRight;
     const int count = std::clamp(settings.param2, kFewestStrips, kMostStrips);
     const QRgb background = CurrentBackground(c);
 
@@ -48,7 +48,8 @@ RenderResult RenderBlinds(RenderContext& c)
             const BlindsStripFrame strip = BlindsStripAt(strips[j], h, starts[j], t, c.transitionFrames);
             if (strip.rect.width() <= 0.0)
                 continue;
-            const bool outgoingPart = strip.phase == BlindsPhase::Waiting || strip.phase == BlindsPhase::Narrowing;
+            const bool outgoingPart
+                = strip.phase == BlindsPhase::Waiting || strip.phase == BlindsPhase::Narrowing;
             const QRect source(strips[j].x, 0, strips[j].width, h);
             painter.drawImage(strip.rect, outgoingPart ? outgoing : incoming, source);
         }

@@ -24,10 +24,16 @@ CirclePlan PlanCircle(int w, int softWidth, int frames)
     return plan;
 }
 
-CircleSweep::CircleSweep(int w, int h, int direction, float step) : w_(w), h_(h), direction_(direction), step_(step)
+CircleSweep::CircleSweep(int w, int h, int direction, float step)
+    : w_(w)
+    , h_(h)
+    , direction_(direction)
+    , step_(step)
 {
     if (direction_ == static_cast<int>(CircleDirection::BigToSmall)) {
-        const float r = std::sqrt(static_cast<float>(w) * static_cast<float>(w) + static_cast<float>(h) * static_cast<float>(h)) / 2.0f;
+        const float r = std::sqrt(static_cast<float>(w) * static_cast<float>(w)
+                            + static_cast<float>(h) * static_cast<float>(h))
+            / 2.0f;
         first_ = QRectF(static_cast<float>(w / 2) - r, static_cast<float>(h / 2) - r, 2.0f * r, 2.0f * r);
         ellipse_ = first_;
     } else {
@@ -37,7 +43,8 @@ CircleSweep::CircleSweep(int w, int h, int direction, float step) : w_(w), h_(h)
 
 void CircleSweep::Advance()
 {
-    const auto add = [](qreal value, float delta) { return static_cast<qreal>(static_cast<float>(value) + delta); };
+    const auto add
+        = [](qreal value, float delta) { return static_cast<qreal>(static_cast<float>(value) + delta); };
     float sign = 0.0f;
     if (direction_ == static_cast<int>(CircleDirection::SmallToBig))
         sign = -1.0f;
@@ -46,8 +53,9 @@ void CircleSweep::Advance()
     else
         return;
     ellipse_ = QRectF(add(ellipse_.x(), sign * step_), add(ellipse_.y(), sign * step_),
-                      add(ellipse_.width(), -2.0f * sign * step_), add(ellipse_.height(), -2.0f * sign * step_));
-    if (direction_ == static_cast<int>(CircleDirection::BigToSmall) && ellipse_.x() > static_cast<float>(w_ / 2))
+        add(ellipse_.width(), -2.0f * sign * step_), add(ellipse_.height(), -2.0f * sign * step_));
+    if (direction_ == static_cast<int>(CircleDirection::BigToSmall)
+        && ellipse_.x() > static_cast<float>(w_ / 2))
         ellipse_ = QRectF(ellipse_.x(), ellipse_.y(), 0.0, 0.0);
 }
 
@@ -74,7 +82,7 @@ void CircleSweep::FillEntries(FadeByEntry& fade, int count)
     // Radius of the ellipse (a circle) after each sub-step, accumulated as the drawing would; a
     // vanished one is below every distance. Beyond kMaxTable sub-steps (absurdly long transitions)
     // the radius is computed directly instead of remembered.
-    constexpr std::int64_t kMaxTable = std::int64_t{1} << 21;
+    constexpr std::int64_t kMaxTable = std::int64_t { 1 } << 21;
     std::vector<double> table(static_cast<std::size_t>(std::min<std::int64_t>(count, kMaxTable)));
     for (double& r : table) {
         Advance();
@@ -93,7 +101,7 @@ void CircleSweep::FillEntries(FadeByEntry& fade, int count)
     // kNever. Starts from `guess` (where the radius would be without float rounding) and walks the
     // few steps the rounding moved it.
     const auto firstSubStep = [&](std::int64_t guess, auto reached) -> std::int32_t {
-        std::int64_t s = std::clamp<std::int64_t>(guess, 1, count + std::int64_t{1});
+        std::int64_t s = std::clamp<std::int64_t>(guess, 1, count + std::int64_t { 1 });
         while (s > 1 && reached(radiusAfter(s - 1)))
             --s;
         while (s <= count && !reached(radiusAfter(s)))
@@ -102,7 +110,8 @@ void CircleSweep::FillEntries(FadeByEntry& fade, int count)
     };
     const double step = step_ > 0.0f ? step_ : 1.0;
     const auto guessAt = [&](double travelled) {
-        return static_cast<std::int64_t>(std::clamp(std::ceil(travelled / step), 1.0, static_cast<double>(count) + 1.0));
+        return static_cast<std::int64_t>(
+            std::clamp(std::ceil(travelled / step), 1.0, static_cast<double>(count) + 1.0));
     };
     // Both ellipses stay centred where they started (the small one on the frame's centre, the big
     // one on the centre pixel).

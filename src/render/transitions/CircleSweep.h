@@ -13,9 +13,9 @@ enum class CircleDirection { SmallToBig = 0, BigToSmall = 1 };
 
 // Fade sub-steps of Circle: k per frame, each moving the ellipse by `step`, fading by `factor`.
 struct CirclePlan {
-    float span = 0.0f;  // D = w + W
+    float span = 0.0f; // D = w + W
     float perFrame = 0.0f; // c: growth of the ellipse's half-size per frame, shared by k sub-steps
-    int subSteps = 1;   // k
+    int subSteps = 1; // k
     float step = 0.0f;
     float factor = 0.0f; // f = 0.2^(step / W); 0 (a hard edge) when W = 0
 };

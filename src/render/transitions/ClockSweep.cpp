@@ -15,15 +15,15 @@ ClockPlan PlanClock(int fingerNumber, bool useSmooth, int frames)
     switch (fingerNumber) {
     case static_cast<int>(ClockFingers::One):
         plan.total = useSmooth ? 377.99997f : 360.0f;
-        plan.starts = {-90.0f};
+        plan.starts = { -90.0f };
         break;
     case static_cast<int>(ClockFingers::Two):
         plan.total = useSmooth ? 188.99998f : 180.0f;
-        plan.starts = {-90.0f, 90.0f};
+        plan.starts = { -90.0f, 90.0f };
         break;
     case static_cast<int>(ClockFingers::Four):
         plan.total = useSmooth ? 94.49999f : 90.0f;
-        plan.starts = {-90.0f, 0.0f, 90.0f, 180.0f};
+        plan.starts = { -90.0f, 0.0f, 90.0f, 180.0f };
         break;
     default:
         break; // no pies: nothing fades
@@ -31,7 +31,8 @@ ClockPlan PlanClock(int fingerNumber, bool useSmooth, int frames)
     plan.subSteps = useSmooth ? 5 : 1;
     plan.delta = plan.total / static_cast<float>(frames) / static_cast<float>(plan.subSteps);
     if (useSmooth)
-        plan.factor = std::pow(0.2f, fingerNumber == static_cast<int>(ClockFingers::Four) ? 1.0f / 30.0f : 1.0f / 15.0f);
+        plan.factor = std::pow(
+            0.2f, fingerNumber == static_cast<int>(ClockFingers::Four) ? 1.0f / 30.0f : 1.0f / 15.0f);
     return plan;
 }
 
@@ -90,7 +91,7 @@ void FillClockEntries(FadeByEntry& fade, const ClockPlan& plan, int count)
     // The first sub-step whose sweep reaches `angle` degrees past a finger's start, or kNever.
     const auto subStepReaching = [&](double angle) -> std::int32_t {
         std::int64_t low = 1;
-        std::int64_t high = count + std::int64_t{1};
+        std::int64_t high = count + std::int64_t { 1 };
         while (low < high) {
             const std::int64_t mid = low + (high - low) / 2;
             if (sweepAfter(mid) >= angle)

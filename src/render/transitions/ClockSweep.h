@@ -11,10 +11,10 @@ namespace slidecaster {
 enum class ClockFingers { One = 0, Two = 1, Four = 2 };
 
 struct ClockPlan {
-    float total = 0.0f;    // sigma: sweep over the transition, degrees (0 for an unknown finger count)
-    int subSteps = 1;      // k per frame
-    float delta = 0.0f;    // sweep per sub-step
-    float factor = 0.0f;   // f
+    float total = 0.0f; // sigma: sweep over the transition, degrees (0 for an unknown finger count)
+    int subSteps = 1; // k per frame
+    float delta = 0.0f; // sweep per sub-step
+    float factor = 0.0f; // f
     std::vector<float> starts; // start angle of each finger, degrees clockwise from +x (y down)
 };
 

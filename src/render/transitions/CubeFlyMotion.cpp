@@ -15,8 +15,10 @@ float Rate(float total, int frames)
 } // namespace
 
 CubeFlyMotion::CubeFlyMotion(int w, int h, int param, int frames)
-    : w_(std::max(0, w)), h_(std::max(0, h)),
-      direction_(param >= 0 && param <= 3 ? static_cast<CubeFlyDirection>(param) : CubeFlyDirection::BottomToUp)
+    : w_(std::max(0, w))
+    , h_(std::max(0, h))
+    , direction_(
+          param >= 0 && param <= 3 ? static_cast<CubeFlyDirection>(param) : CubeFlyDirection::BottomToUp)
 {
     rows_ = direction_ == CubeFlyDirection::BottomToUp || direction_ == CubeFlyDirection::UpToBottom;
     across_ = static_cast<float>(rows_ ? w_ : h_);
@@ -29,17 +31,19 @@ CubeFlyMotion::CubeFlyMotion(int w, int h, int param, int frames)
     const int back = firstPhase_ > 0 ? secondPhase_ : 0;
 
     // The shared edge starts on the far side of the frame for Bottom to up and Right to left.
-    const bool sharedFromEnd = direction_ == CubeFlyDirection::BottomToUp || direction_ == CubeFlyDirection::RightToLeft;
+    const bool sharedFromEnd
+        = direction_ == CubeFlyDirection::BottomToUp || direction_ == CubeFlyDirection::RightToLeft;
     nearStart_ = 0.0f;
     nearEnd_ = across_;
     far_ = across_;
     shared_ = sharedFromEnd ? depth_ : 0.0f;
     outer_ = sharedFromEnd ? 0.0f : depth_;
     const float toward = sharedFromEnd ? 1.0f : -1.0f; // the outer edge first moves toward the shared one
-    first_ = {Rate(0.05f * across_, firstPhase_), Rate(-0.05f * across_, firstPhase_), Rate(-toward * depth_, frames),
-              Rate(toward * 0.2f * depth_, firstPhase_), Rate(-0.2f * across_, firstPhase_)};
-    second_ = {Rate(-0.05f * across_, back), Rate(0.05f * across_, back), first_.shared,
-               Rate(-toward * 0.2f * depth_, back), Rate(0.2f * across_, back)};
+    first_ = { Rate(0.05f * across_, firstPhase_), Rate(-0.05f * across_, firstPhase_),
+        Rate(-toward * depth_, frames), Rate(toward * 0.2f * depth_, firstPhase_),
+        Rate(-0.2f * across_, firstPhase_) };
+    second_ = { Rate(-0.05f * across_, back), Rate(0.05f * across_, back), first_.shared,
+        Rate(-toward * 0.2f * depth_, back), Rate(0.2f * across_, back) };
 }
 
 void CubeFlyMotion::Advance(int t)
@@ -78,13 +82,13 @@ QRectF CubeFlyMotion::OutgoingRect() const
     const float near = nearEnd_ - nearStart_;
     switch (direction_) {
     case CubeFlyDirection::BottomToUp:
-        return {nearStart_, outer_, near, shared_ - outer_};
+        return { nearStart_, outer_, near, shared_ - outer_ };
     case CubeFlyDirection::UpToBottom:
-        return {nearStart_, shared_, near, outer_ - shared_};
+        return { nearStart_, shared_, near, outer_ - shared_ };
     case CubeFlyDirection::LeftToRight:
-        return {shared_, nearStart_, outer_ - shared_, near};
+        return { shared_, nearStart_, outer_ - shared_, near };
     case CubeFlyDirection::RightToLeft:
-        return {outer_, nearStart_, shared_ - outer_, near};
+        return { outer_, nearStart_, shared_ - outer_, near };
     }
     return {};
 }
@@ -94,13 +98,13 @@ QRectF CubeFlyMotion::IncomingRect() const
     const float near = nearEnd_ - nearStart_;
     switch (direction_) {
     case CubeFlyDirection::BottomToUp:
-        return {nearStart_, shared_, near, depth_ - shared_};
+        return { nearStart_, shared_, near, depth_ - shared_ };
     case CubeFlyDirection::UpToBottom:
-        return {nearStart_, 0.0, near, shared_};
+        return { nearStart_, 0.0, near, shared_ };
     case CubeFlyDirection::LeftToRight:
-        return {0.0, nearStart_, shared_, near};
+        return { 0.0, nearStart_, shared_, near };
     case CubeFlyDirection::RightToLeft:
-        return {shared_, nearStart_, depth_ - shared_, near};
+        return { shared_, nearStart_, depth_ - shared_, near };
     }
     return {};
 }
@@ -111,20 +115,22 @@ void CubeFlyMotion::Spans(std::vector<LineSpan>& spans, bool fromFar) const
     spans.resize(static_cast<std::size_t>(lines_));
     for (int j = 0; j < lines_; ++j) {
         const float inset = static_cast<float>(fromFar ? lines_ - j : j) * rho;
-        spans[static_cast<std::size_t>(j)] = LineSpan{j, j, inset, across_ - 2.0f * inset};
+        spans[static_cast<std::size_t>(j)] = LineSpan { j, j, inset, across_ - 2.0f * inset };
     }
 }
 
 void CubeFlyMotion::OutgoingSpans(std::vector<LineSpan>& spans) const
 {
     // The line farthest from the shared edge has the largest inset.
-    const bool fromFar = direction_ == CubeFlyDirection::BottomToUp || direction_ == CubeFlyDirection::LeftToRight;
+    const bool fromFar
+        = direction_ == CubeFlyDirection::BottomToUp || direction_ == CubeFlyDirection::LeftToRight;
     Spans(spans, fromFar);
 }
 
 void CubeFlyMotion::IncomingSpans(std::vector<LineSpan>& spans) const
 {
-    const bool fromFar = direction_ == CubeFlyDirection::UpToBottom || direction_ == CubeFlyDirection::RightToLeft;
+    const bool fromFar
+        = direction_ == CubeFlyDirection::UpToBottom || direction_ == CubeFlyDirection::RightToLeft;
     Spans(spans, fromFar);
 }
 

@@ -49,7 +49,7 @@ private:
     CubeFlyDirection direction_;
     bool rows_;
     float across_; // w for rows, h for columns
-    float depth_;  // h for rows, w for columns
+    float depth_; // h for rows, w for columns
     int lines_;
     int firstPhase_;
     int secondPhase_;
@@ -57,8 +57,8 @@ private:
     struct Rates {
         float nearStart, nearEnd, shared, outer, far;
     };
-    Rates first_{};
-    Rates second_{};
+    Rates first_ {};
+    Rates second_ {};
 };
 
 } // namespace slidecaster

@@ -16,8 +16,8 @@ constexpr int kBlockWidth = 64;
 
 bool IsFourByteOpaqueLayout(QImage::Format format)
 {
-    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
-           format == QImage::Format_ARGB32_Premultiplied;
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+        || format == QImage::Format_ARGB32_Premultiplied;
 }
 
 // `image` as 32-bit pixels of exactly `size`; a copy (padded with black) only when it is not already.
@@ -70,7 +70,10 @@ FadeAlphaTable::FadeAlphaTable(float factor)
     }
 }
 
-FadeCompositor::FadeCompositor(QSize size) : result_(size, QImage::Format_RGB32) {}
+FadeCompositor::FadeCompositor(QSize size)
+    : result_(size, QImage::Format_RGB32)
+{
+}
 
 QRgb FadeCompositor::Blend(QRgb outgoing, QRgb incoming, int alpha)
 {
@@ -87,9 +90,10 @@ QRgb FadeCompositor::Blend(QRgb outgoing, QRgb incoming, int alpha)
 // ---- straightforward form
 
 FadeStep::FadeStep(QSize size, float factor)
-    : size_(size.expandedTo(QSize(0, 0))), table_(factor),
-      counts_(static_cast<std::size_t>(size_.width()) * static_cast<std::size_t>(size_.height()), 0),
-      compositor_(size_)
+    : size_(size.expandedTo(QSize(0, 0)))
+    , table_(factor)
+    , counts_(static_cast<std::size_t>(size_.width()) * static_cast<std::size_t>(size_.height()), 0)
+    , compositor_(size_)
 {
 }
 
@@ -146,9 +150,10 @@ void FadeStep::Draw(QPainter& painter, const QImage& incoming, const QImage& out
 // ---- fast form
 
 FadeByEntry::FadeByEntry(QSize size, float factor)
-    : size_(size.expandedTo(QSize(0, 0))), table_(factor),
-      entries_(static_cast<std::size_t>(size_.width()) * static_cast<std::size_t>(size_.height()), kNever),
-      compositor_(size_)
+    : size_(size.expandedTo(QSize(0, 0)))
+    , table_(factor)
+    , entries_(static_cast<std::size_t>(size_.width()) * static_cast<std::size_t>(size_.height()), kNever)
+    , compositor_(size_)
 {
 }
 
@@ -179,10 +184,11 @@ void FadeByEntry::Prepare()
     const int w = size_.width();
     const int blocksPerRow = (w + kBlockWidth - 1) / kBlockWidth;
     blocks_.assign(static_cast<std::size_t>(blocksPerRow) * static_cast<std::size_t>(size_.height()),
-                   Block{kNever, std::numeric_limits<std::int32_t>::min(), kNever});
+        Block { kNever, std::numeric_limits<std::int32_t>::min(), kNever });
     for (int y = 0; y < size_.height(); ++y) {
         const std::int32_t* entries = entries_.data() + static_cast<std::size_t>(y) * Width();
-        const std::int32_t* exits = exits_.empty() ? nullptr : exits_.data() + static_cast<std::size_t>(y) * Width();
+        const std::int32_t* exits
+            = exits_.empty() ? nullptr : exits_.data() + static_cast<std::size_t>(y) * Width();
         for (int x = 0; x < w; ++x) {
             Block& block = blocks_[static_cast<std::size_t>(y) * blocksPerRow + x / kBlockWidth];
             block.minEntry = std::min(block.minEntry, entries[x]);
@@ -201,7 +207,7 @@ std::int64_t FadeByEntry::CountAt(int x, int y, int subStepsDone) const
     const std::size_t index = static_cast<std::size_t>(y) * Width() + x;
     const std::int64_t entry = entries_[index];
     const std::int64_t exit = exits_.empty() ? kNever : exits_[index];
-    return std::max<std::int64_t>(0, std::min<std::int64_t>(std::int64_t{subStepsDone} + 1, exit) - entry);
+    return std::max<std::int64_t>(0, std::min<std::int64_t>(std::int64_t { subStepsDone } + 1, exit) - entry);
 }
 
 int FadeByEntry::AlphaAt(int x, int y, int subStepsDone) const
@@ -225,7 +231,8 @@ const QImage& FadeByEntry::Compose(const QImage& incoming, const QImage& outgoin
         const QRgb* i = Row(in, y);
         const QRgb* o = Row(out, y);
         const std::int32_t* entries = entries_.data() + static_cast<std::size_t>(y) * Width();
-        const std::int32_t* exits = exits_.empty() ? nullptr : exits_.data() + static_cast<std::size_t>(y) * Width();
+        const std::int32_t* exits
+            = exits_.empty() ? nullptr : exits_.data() + static_cast<std::size_t>(y) * Width();
         QRgb* result = compositor_.ResultRow(y);
         for (int bx = 0; bx < blocksPerRow; ++bx) {
             const Block& block = blocks_[static_cast<std::size_t>(y) * blocksPerRow + bx];
@@ -236,7 +243,8 @@ const QImage& FadeByEntry::Compose(const QImage& incoming, const QImage& outgoin
                 std::memcpy(result + x0, o + x0, bytes);
                 continue;
             }
-            if (block.minExit == kNever && block.maxEntry != kNever && done + 1 - block.maxEntry >= firstZero) {
+            if (block.minExit == kNever && block.maxEntry != kNever
+                && done + 1 - block.maxEntry >= firstZero) {
                 std::memcpy(result + x0, i + x0, bytes); // all gone: the incoming picture
                 continue;
             }

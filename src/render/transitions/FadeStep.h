@@ -30,7 +30,7 @@ namespace slidecaster {
 // Sub-steps done after transition frame t (from 0) at k per frame, kept within the int range.
 [[nodiscard]] inline int SubStepsAfter(int t, int k)
 {
-    const std::int64_t done = (std::int64_t{t} + 1) * k;
+    const std::int64_t done = (std::int64_t { t } + 1) * k;
     return static_cast<int>(std::clamp<std::int64_t>(done, 0, std::numeric_limits<std::int32_t>::max() - 1));
 }
 
@@ -42,7 +42,8 @@ public:
     {
         if (m <= 0)
             return 255;
-        return m < static_cast<std::int64_t>(alphas_.size()) ? alphas_[static_cast<std::size_t>(m)] : alphas_.back();
+        return m < static_cast<std::int64_t>(alphas_.size()) ? alphas_[static_cast<std::size_t>(m)]
+                                                             : alphas_.back();
     }
     // The smallest m whose alpha is 0; max() when the alpha never reaches 0 (f = 1).
     [[nodiscard]] std::int64_t FirstZero() const { return firstZero_; }

@@ -11,8 +11,8 @@ namespace {
 
 bool IsFourByte(QImage::Format format)
 {
-    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
-           format == QImage::Format_ARGB32_Premultiplied;
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+        || format == QImage::Format_ARGB32_Premultiplied;
 }
 
 // Linear mix of two pixels, weight of b in 0..256.
@@ -20,7 +20,8 @@ inline QRgb Mix(QRgb a, QRgb b, std::uint32_t weight)
 {
     const std::uint32_t keep = 256u - weight;
     const std::uint32_t rb = (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight) >> 8) & 0x00FF00FFu;
-    const std::uint32_t ag = (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * weight) & 0xFF00FF00u;
+    const std::uint32_t ag
+        = (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * weight) & 0xFF00FF00u;
     return rb | ag;
 }
 
@@ -36,9 +37,10 @@ struct PlacedSpan {
 };
 
 bool Place(const LineSpan& span, int sourceLines, int sourceLength, int targetLines, int targetLength,
-           PlacedSpan& placed)
+    PlacedSpan& placed)
 {
-    if (span.sourceLine < 0 || span.sourceLine >= sourceLines || span.targetLine < 0 || span.targetLine >= targetLines)
+    if (span.sourceLine < 0 || span.sourceLine >= sourceLines || span.targetLine < 0
+        || span.targetLine >= targetLines)
         return false;
     if (!(span.length > 0.0f) || !std::isfinite(span.length) || !std::isfinite(span.start))
         return false;
@@ -60,8 +62,7 @@ bool Place(const LineSpan& span, int sourceLines, int sourceLength, int targetLi
 }
 
 // The source sample at 16.16 position `u` along a line of `length` pixels read through `at`.
-template <typename At>
-inline QRgb Sample(std::int64_t u, int length, const At& at)
+template <typename At> inline QRgb Sample(std::int64_t u, int length, const At& at)
 {
     if (u <= 0)
         return at(0);
@@ -81,8 +82,8 @@ void FillLine(QRgb* line, std::size_t stride, int from, int to, QRgb colour)
 
 // Sets every pixel of each placed span's target line outside [first, last) to `colour`. A line
 // named by several spans keeps the union of what they drew.
-void FillOutside(const std::vector<PlacedSpan>& placed, QRgb* bits, std::size_t lineStride, std::size_t pixelStride,
-                 int length, QRgb colour)
+void FillOutside(const std::vector<PlacedSpan>& placed, QRgb* bits, std::size_t lineStride,
+    std::size_t pixelStride, int length, QRgb colour)
 {
     std::vector<std::pair<int, int>> covered; // per line: [first, last) drawn, merged
     std::vector<int> order(placed.size());
@@ -105,7 +106,8 @@ void FillOutside(const std::vector<PlacedSpan>& placed, QRgb* bits, std::size_t 
     }
 }
 
-void Resample(const QImage& source, QImage& target, LineAxis axis, std::span<const LineSpan> spans, const QRgb* outside)
+void Resample(
+    const QImage& source, QImage& target, LineAxis axis, std::span<const LineSpan> spans, const QRgb* outside)
 {
     if (source.isNull() || target.isNull() || !IsFourByte(target.format()) || spans.empty())
         return;
@@ -124,11 +126,11 @@ void Resample(const QImage& source, QImage& target, LineAxis axis, std::span<con
     std::vector<PlacedSpan> placed;
     placed.reserve(spans.size());
     for (const LineSpan& span : spans) {
-        PlacedSpan p{};
+        PlacedSpan p {};
         if (Place(span, sourceLines, sourceLength, targetLines, targetLength, p))
             placed.push_back(p);
         else if (outside && span.targetLine >= 0 && span.targetLine < targetLines)
-            placed.push_back(PlacedSpan{0, span.targetLine, 0, 0, 0, 0}); // draws nothing, still filled
+            placed.push_back(PlacedSpan { 0, span.targetLine, 0, 0, 0, 0 }); // draws nothing, still filled
     }
     if (placed.empty())
         return;
@@ -167,7 +169,8 @@ void Resample(const QImage& source, QImage& target, LineAxis axis, std::span<con
             if (y < p.first || y >= p.last)
                 continue;
             const QRgb* column = sourceBits + p.sourceLine;
-            const auto at = [column, sourceStride](int i) { return column[static_cast<std::size_t>(i) * sourceStride]; };
+            const auto at = [column, sourceStride](
+                                int i) { return column[static_cast<std::size_t>(i) * sourceStride]; };
             out[p.targetLine] = Sample(p.base + (y - p.first) * p.step, sourceLength, at);
         }
     }
@@ -182,7 +185,8 @@ void ResampleLines(const QImage& source, QImage& target, LineAxis axis, std::spa
     Resample(source, target, axis, spans, nullptr);
 }
 
-void ResampleLines(const QImage& source, QImage& target, LineAxis axis, std::span<const LineSpan> spans, QRgb outside)
+void ResampleLines(
+    const QImage& source, QImage& target, LineAxis axis, std::span<const LineSpan> spans, QRgb outside)
 {
     Resample(source, target, axis, spans, &outside);
 }

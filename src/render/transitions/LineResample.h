@@ -11,7 +11,7 @@
 namespace slidecaster {
 
 enum class LineAxis {
-    Rows,    // a line is a row; start and length run along x
+    Rows, // a line is a row; start and length run along x
     Columns, // a line is a column; start and length run along y
 };
 
@@ -33,6 +33,7 @@ void ResampleLines(const QImage& source, QImage& target, LineAxis axis, std::spa
 
 // The same, and every other pixel of each target line named by a span is set to `outside`, so a
 // face buffer needs no clearing first (lines no span names are left as they are).
-void ResampleLines(const QImage& source, QImage& target, LineAxis axis, std::span<const LineSpan> spans, QRgb outside);
+void ResampleLines(
+    const QImage& source, QImage& target, LineAxis axis, std::span<const LineSpan> spans, QRgb outside);
 
 } // namespace slidecaster

@@ -16,7 +16,7 @@ std::vector<Strip> CutStrips(int width, int count)
     const int rem = width % count;
     std::vector<Strip> strips(static_cast<std::size_t>(count));
     for (int j = 0; j < count; ++j)
-        strips[static_cast<std::size_t>(j)] = Strip{j * q + std::min(j, rem), j < rem ? q + 1 : q};
+        strips[static_cast<std::size_t>(j)] = Strip { j * q + std::min(j, rem), j < rem ? q + 1 : q };
     return strips;
 }
 
@@ -24,7 +24,8 @@ int BlindsStartFrame(int index, int count, int frames, BlindsDirection direction
 {
     count = std::max(1, count);
     const int steps = direction == BlindsDirection::RightToLeft ? count - index : index;
-    return static_cast<int>(static_cast<float>(steps) * static_cast<float>(frames) * 0.4f / static_cast<float>(count));
+    return static_cast<int>(
+        static_cast<float>(steps) * static_cast<float>(frames) * 0.4f / static_cast<float>(count));
 }
 
 BlindsStripFrame BlindsStripAt(const Strip& strip, int height, int start, int t, int frames)
