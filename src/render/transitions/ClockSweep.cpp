@@ -116,7 +116,9 @@ void FillClockEntries(FadeByEntry& fade, const ClockPlan& plan, int count)
         const double dy = y + 0.5 - cy;
         for (int x = 0; x < size.width(); ++x) {
             const double dx = x + 0.5 - cx;
-            const double angle = std::atan2(dy, dx) * (180.0 / std::numbers::pi); // clockwise, y down
+            // Clockwise with y down; single precision is far finer than a sub-step's angle.
+            const double angle = std::atan2(static_cast<float>(dy), static_cast<float>(dx))
+                * (180.0f / std::numbers::pi_v<float>);
             double past = std::fmod(angle - first, period);
             if (past < 0.0)
                 past += period;
