@@ -222,8 +222,8 @@ RenderResult RunTransitionStep(RenderContext& c, int rate)
     if (result != kRenderOk)
         return result;
     c.pictureIndex = 1;
-    const TransitionSettings* stored = c.owner->Transition(1);
-    if (!stored || !IsConcreteTransitionKind(stored->kind))
+    // The resolved transition: a Random placeholder has become a concrete kind by now.
+    if (!c.stepTransition || !IsConcreteTransitionKind(c.stepTransition->kind))
         return kRenderOk;
     const std::int64_t transition = std::max(0, c.owner->TransitionSeconds(1));
     const std::int64_t display = std::max(0, c.owner->DisplaySeconds(1));

@@ -30,10 +30,6 @@ RenderResult RenderZoom(RenderContext& context);
 // that no picture silently drops out of the video.
 RenderResult RenderCut(RenderContext& context);
 
-// Temporary, until every kind has its own renderer: a kind not built yet renders as Alpha with
-// parameter 0, so every step keeps its frames.
-RenderResult RenderAsAlphaUntilBuilt(RenderContext& context);
-
 // The renderer of kind 0..17; RenderCut for any other kind.
 Renderer RendererFor(int kind);
 

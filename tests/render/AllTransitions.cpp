@@ -225,8 +225,9 @@ TEST_P(EveryKind, EveryParameterValueAtThePreviewSize)
     for (const TransitionParams params : EachValue(ValuesOf(kind))) {
         for (const int n : { 0, 1, 60 }) {
             SCOPED_TRACE(Describe(params, size, n));
-            if (n == 60)
+            if (n == 60) {
                 EXPECT_TRUE(EncodesWholeStep(kind, params, size, n));
+            }
             EXPECT_TRUE(PreviewsWholeStep(kind, params, n));
         }
     }

@@ -102,7 +102,8 @@ TEST(PictureDecoder, HostileFilesGiveNoPicture)
         SCOPED_TRACE(file);
         const QImage image = DecodePictureAtSize(file, QSize(720, 480));
         // A truncated JPEG may decode partially (grey below the cut); anything else gives nothing.
-        if (file.find("truncated") == std::string::npos)
+        if (file.find("truncated") == std::string::npos) {
             EXPECT_TRUE(image.isNull());
+        }
     }
 }

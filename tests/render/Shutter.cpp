@@ -42,8 +42,9 @@ TEST(ShutterEntries, BandsMeetInTheMiddleAfterAboutThirtyFrames)
     for (int x = 0; x < 224; ++x) {
         SCOPED_TRACE(x);
         EXPECT_LE(std::abs(entries[x] - entries[223 - x]), 1); // both bands alike
-        if (x > 0 && x < 112)
+        if (x > 0 && x < 112) {
             EXPECT_GE(entries[x], entries[x - 1]); // band A grows inward
+        }
     }
     // Horizontal: one entry per row. Another direction fades nothing.
     EXPECT_EQ(ShutterEntries({ 224, 168 }, 50, 1, 40).size(), 168u);

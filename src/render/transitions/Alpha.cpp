@@ -26,8 +26,11 @@ void FillWithAlpha(QPainter& painter, const QRect& rect, QColor colour, float al
     painter.setOpacity(1.0);
 }
 
-RenderResult RenderAlphaWithParam(RenderContext& c, int param)
+} // namespace
+
+RenderResult RenderAlpha(RenderContext& c)
 {
+    const int param = CurrentTransition(c).param;
     QImage outgoing;
     TransitionFrames frames;
     frames.setUp = [&] { outgoing = TakeOutgoingImage(c); };
@@ -58,18 +61,6 @@ RenderResult RenderAlphaWithParam(RenderContext& c, int param)
         }
     };
     return RunTransitionSchedule(c, IncomingPicture::Live, frames);
-}
-
-} // namespace
-
-RenderResult RenderAlpha(RenderContext& c)
-{
-    return RenderAlphaWithParam(c, CurrentTransition(c).param);
-}
-
-RenderResult RenderAsAlphaUntilBuilt(RenderContext& c)
-{
-    return RenderAlphaWithParam(c, static_cast<int>(AlphaMode::CrossFade));
 }
 
 } // namespace slidecaster
