@@ -61,18 +61,6 @@ bool Place(const LineSpan& span, int sourceLines, int sourceLength, int targetLi
     return true;
 }
 
-// The source sample at 16.16 position `u` along a line of `length` pixels read through `at`.
-template <typename At> inline QRgb Sample(std::int64_t u, int length, const At& at)
-{
-    if (u <= 0)
-        return at(0);
-    const std::int64_t index = u >> 16;
-    if (index >= length - 1)
-        return at(length - 1);
-    const auto i = static_cast<int>(index);
-    return Mix(at(i), at(i + 1), static_cast<std::uint32_t>((u >> 8) & 0xFF));
-}
-
 // Fills [from, to) of a target line (a row, or a column walked with `stride`).
 void FillLine(QRgb* line, std::size_t stride, int from, int to, QRgb colour)
 {
@@ -162,16 +150,29 @@ void Resample(
             FillOutside(placed, targetBits, targetStride, 1, targetLength, *outside);
         return;
     }
-    // Columns: walk the target row by row so that writes and reads stay in neighbouring memory.
+    // Columns: walk the target row by row so that writes and reads stay in neighbouring memory;
+    // each span keeps its running source position.
+    std::vector<std::int64_t> position(placed.size());
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        position[i] = placed[i].base;
+    const std::int64_t lastIndex = sourceLength - 1;
     for (int y = 0; y < targetLength; ++y) {
         QRgb* out = targetBits + static_cast<std::size_t>(y) * targetStride;
-        for (const PlacedSpan& p : placed) {
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            const PlacedSpan& p = placed[i];
             if (y < p.first || y >= p.last)
                 continue;
+            const std::int64_t u = position[i];
+            position[i] = u + p.step;
             const QRgb* column = sourceBits + p.sourceLine;
-            const auto at = [column, sourceStride](
-                                int i) { return column[static_cast<std::size_t>(i) * sourceStride]; };
-            out[p.targetLine] = Sample(p.base + (y - p.first) * p.step, sourceLength, at);
+            if (u <= 0) {
+                out[p.targetLine] = column[0];
+            } else if ((u >> 16) >= lastIndex) {
+                out[p.targetLine] = column[static_cast<std::size_t>(lastIndex) * sourceStride];
+            } else {
+                const QRgb* at = column + static_cast<std::size_t>(u >> 16) * sourceStride;
+                out[p.targetLine] = Mix(at[0], at[sourceStride], static_cast<std::uint32_t>((u >> 8) & 0xFF));
+            }
         }
     }
     if (outside)
