@@ -73,7 +73,6 @@ void FillLine(QRgb* line, std::size_t stride, int from, int to, QRgb colour)
 void FillOutside(const std::vector<PlacedSpan>& placed, QRgb* bits, std::size_t lineStride,
     std::size_t pixelStride, int length, QRgb colour)
 {
-    std::vector<std::pair<int, int>> covered; // per line: [first, last) drawn, merged
     std::vector<int> order(placed.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = static_cast<int>(i);
