@@ -50,7 +50,8 @@ std::string AudioFramesOf(const std::string& mp3)
     const auto* data = reinterpret_cast<const unsigned char*>(mp3.data());
     std::size_t at = 0;
     if (mp3.size() >= 10 && mp3.compare(0, 3, "ID3") == 0)
-        at = 10 + ((data[6] & 0x7F) << 21 | (data[7] & 0x7F) << 14 | (data[8] & 0x7F) << 7 | (data[9] & 0x7F));
+        at = 10
+            + ((data[6] & 0x7F) << 21 | (data[7] & 0x7F) << 14 | (data[8] & 0x7F) << 7 | (data[9] & 0x7F));
     std::string frames;
     bool first = true;
     while (at < mp3.size()) {
@@ -59,7 +60,8 @@ std::string AudioFramesOf(const std::string& mp3)
             break;
         const std::size_t sideInfo = (data[at + 3] >> 6) == 3 ? 17 : 32;
         const bool header = first && bytes > 4 + sideInfo + 4
-            && (mp3.compare(at + 4 + sideInfo, 4, "Xing") == 0 || mp3.compare(at + 4 + sideInfo, 4, "Info") == 0);
+            && (mp3.compare(at + 4 + sideInfo, 4, "Xing") == 0
+                || mp3.compare(at + 4 + sideInfo, 4, "Info") == 0);
         if (!header)
             frames.append(mp3, at, bytes);
         first = false;
@@ -78,7 +80,8 @@ const std::string& FiveMinuteMp3()
         if (frames.empty())
             return std::string();
         const int melodySeconds = MeasureAudioLength((ProgramFolder() / "menu_pic" / "default.mp3").string());
-        const int copies = melodySeconds > 0 ? (static_cast<int>(kTargetSeconds) + melodySeconds - 1) / melodySeconds : 10;
+        const int copies
+            = melodySeconds > 0 ? (static_cast<int>(kTargetSeconds) + melodySeconds - 1) / melodySeconds : 10;
         const fs::path file = fs::temp_directory_path() / "slidecaster-bench-5min.mp3";
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         for (int i = 0; i < copies; ++i)
@@ -105,7 +108,8 @@ void BM_ConvertFiveMinuteMp3ToMp2(benchmark::State& state)
     fs::remove(destination);
     state.counters["audio_s"] = seconds;
     // Seconds of audio converted per second: the real-time factor.
-    state.counters["x_realtime"] = benchmark::Counter(seconds * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["x_realtime"]
+        = benchmark::Counter(seconds * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ConvertFiveMinuteMp3ToMp2)->Unit(benchmark::kMillisecond)->UseRealTime();
 

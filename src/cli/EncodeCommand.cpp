@@ -33,7 +33,8 @@ public:
     TemporaryFolder()
     {
         std::error_code error;
-        std::string pattern = (std::filesystem::temp_directory_path(error) / "slidecaster-audio-XXXXXX").string();
+        std::string pattern
+            = (std::filesystem::temp_directory_path(error) / "slidecaster-audio-XXXXXX").string();
         if (!error && mkdtemp(pattern.data()))
             path_ = pattern;
     }
@@ -56,15 +57,17 @@ private:
 
 int RunEncodeCommand(int argc, char** argv)
 {
-    Arguments args(argc, argv, 2, {"profile", "seconds", "transition-seconds", "effect", "transition", "music", "seed"},
-                   {"loop-music", "no-loop-music"});
+    Arguments args(argc, argv, 2,
+        { "profile", "seconds", "transition-seconds", "effect", "transition", "music", "seed" },
+        { "loop-music", "no-loop-music" });
     const int seconds = args.Int("seconds", 3, 1, 3600);
     const int transitionSeconds = args.Int("transition-seconds", 2, 0, 3600);
     const int effect = args.Int("effect", 20, 0, 21);
     const int transition = args.Int("transition", -1, 0, 18);
     const int seed = args.Int("seed", -1, 0, INT32_MAX);
     if (!args.ok() || args.positional().size() < 2) {
-        std::fprintf(stderr, "slidecaster-cli: %s\n", args.ok() ? "encode needs OUT and at least one PICTURE" : args.error().c_str());
+        std::fprintf(stderr, "slidecaster-cli: %s\n",
+            args.ok() ? "encode needs OUT and at least one PICTURE" : args.error().c_str());
         return PrintUsage();
     }
     if (seed >= 0)
@@ -80,7 +83,7 @@ int RunEncodeCommand(int argc, char** argv)
     const std::filesystem::path out = std::filesystem::absolute(args.positional().front());
     if (out.extension() != "." + profile->ext)
         std::fprintf(stderr, "slidecaster-cli: note: %s is written as %s (profile \"%s\")\n", out.c_str(),
-                     profile->ext.c_str(), profile->shortDescription.c_str());
+            profile->ext.c_str(), profile->shortDescription.c_str());
 
     Slideshow show;
     show.name = out.stem().string();
@@ -152,8 +155,8 @@ int RunEncodeCommand(int argc, char** argv)
             return 2;
         }
         if (prepared != 0)
-            return Fail("preparing the music failed with code " + std::to_string(prepared) +
-                        " (see log.txt in the program folder)");
+            return Fail("preparing the music failed with code " + std::to_string(prepared)
+                + " (see log.txt in the program folder)");
     }
 
     ProgressReporter progress(out.filename().string(), EncodedFrameCount(show, *profile));
@@ -178,8 +181,8 @@ int RunEncodeCommand(int argc, char** argv)
         return 2;
     }
     return Fail(result == kRenderDidNotStart
-                    ? "the encoder could not start (see log.txt in the program folder)"
-                    : "encoding failed with code " + std::to_string(result) + " (see log.txt in the program folder)");
+            ? "the encoder could not start (see log.txt in the program folder)"
+            : "encoding failed with code " + std::to_string(result) + " (see log.txt in the program folder)");
 }
 
 } // namespace slidecaster

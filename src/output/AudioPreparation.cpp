@@ -44,10 +44,16 @@ struct AudioConverterModule {
     explicit operator bool() const { return static_cast<bool>(module); }
 };
 
-bool Cancelled(const Event* event) { return event && event->IsSet(); }
+bool Cancelled(const Event* event)
+{
+    return event && event->IsSet();
+}
 
 // Handed to the module: it only looks at the event, so the caller still sees the signal afterwards.
-int IsCancelled(void* user) { return static_cast<const Event*>(user)->IsSet() ? 1 : 0; }
+int IsCancelled(void* user)
+{
+    return static_cast<const Event*>(user)->IsSet() ? 1 : 0;
+}
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -62,7 +68,10 @@ bool SameFile(const std::string& a, const std::string& b)
     return fs::absolute(a, error).lexically_normal() == fs::absolute(b, error).lexically_normal();
 }
 
-constexpr std::int32_t ToCode(AudioResult result) { return static_cast<std::int32_t>(result); }
+constexpr std::int32_t ToCode(AudioResult result)
+{
+    return static_cast<std::int32_t>(result);
+}
 
 // Appends the whole of `source` to `output`; false when it cannot be read or written.
 bool AppendFile(const std::string& source, std::FILE* output, std::vector<char>& buffer)
@@ -132,7 +141,7 @@ std::int32_t PrepareAudio(const AudioRequest& request)
             if (!module.convert)
                 return ToCode(AudioResult::Failed);
             WriteLogFormat("convering mp3 file %s", track.sourceFile.c_str());
-            const XToMp2Cancel cancel{ IsCancelled, const_cast<Event*>(request.cancelEvent) };
+            const XToMp2Cancel cancel { IsCancelled, const_cast<Event*>(request.cancelEvent) };
             result = module.convert(
                 track.sourceFile.c_str(), converted[i].c_str(), request.cancelEvent ? &cancel : nullptr);
             WriteLogFormat("converted mp3 file resault: %d", result);

@@ -1,9 +1,10 @@
 // Audio preparation against the built audio converter module: conversion, joining with looping,
 // cancellation, the run log, failures, unique converted names and the joined stream read back.
+#include "output/AudioPreparation.h"
+
 #include "model/Slideshow.h"
 #include "modules/audioconv/xToMp2.h"
 #include "modules/encoder/testing/MediaProbe.h"
-#include "output/AudioPreparation.h"
 #include "output/EncodeSlideshow.h"
 #include "platform/BaseFolder.h"
 
@@ -61,8 +62,8 @@ std::string ReadAll(const fs::path& path)
     return { std::istreambuf_iterator<char>(in), {} };
 }
 
-std::vector<std::unique_ptr<AudioTrack>> Tracks(const std::vector<std::pair<std::string, int>>& files,
-                                                 const std::string& tempFolder)
+std::vector<std::unique_ptr<AudioTrack>> Tracks(
+    const std::vector<std::pair<std::string, int>>& files, const std::string& tempFolder)
 {
     std::vector<std::unique_ptr<AudioTrack>> tracks;
     for (const auto& [file, seconds] : files) {
@@ -113,7 +114,10 @@ protected:
     }
     void TearDown() override { SetBaseFolder({}); }
 
-    std::string File(const std::string& name) const { return (fs::path(dir.path().toStdString()) / name).string(); }
+    std::string File(const std::string& name) const
+    {
+        return (fs::path(dir.path().toStdString()) / name).string();
+    }
 
     QTemporaryDir dir;
     std::string temp;
@@ -141,7 +145,7 @@ public:
     }
 
 private:
-    std::atomic<bool> done_{ false };
+    std::atomic<bool> done_ { false };
     std::thread thread_;
 };
 
@@ -189,14 +193,15 @@ TEST_F(AudioPreparationTest, JoinsConvertedTracksOncePerPass)
         std::int64_t project;
         int passes;
     };
-    for (const Case& c : { Case{ true, 400, 3 }, Case{ false, 400, 1 }, Case{ true, 100, 1 } }) {
+    for (const Case& c : { Case { true, 400, 3 }, Case { false, 400, 1 }, Case { true, 100, 1 } }) {
         SCOPED_TRACE(::testing::Message() << c.loop << " " << c.project);
         const auto tracks = Tracks({ { File("a.wav"), 100 }, { File("b.wav"), 50 } }, temp);
         ASSERT_EQ(PrepareAudio({ tracks, output, nullptr, c.loop, c.project }), 0);
         std::string expected;
         for (int i = 0; i < c.passes; ++i)
             expected += once;
-        EXPECT_TRUE(ReadAll(output) == expected) << ReadAll(output).size() << " bytes, not " << expected.size();
+        EXPECT_TRUE(ReadAll(output) == expected)
+            << ReadAll(output).size() << " bytes, not " << expected.size();
     }
 
     // The joined file plays as one stream as long as its parts together.
@@ -257,7 +262,8 @@ TEST_F(AudioPreparationTest, CancelDuringTheSecondTrackStopsBeforeTheThird)
     }
     EXPECT_EQ(result, 2);
     EXPECT_TRUE(cancel.IsSet()); // looked at, never consumed
-    EXPECT_FALSE(fs::exists(ConvertedAudioFile(*tracks[1], 1, output))); // the module removes its partial file
+    EXPECT_FALSE(
+        fs::exists(ConvertedAudioFile(*tracks[1], 1, output))); // the module removes its partial file
     EXPECT_FALSE(fs::exists(ConvertedAudioFile(*tracks[2], 2, output)));
     EXPECT_FALSE(fs::exists(output));
     for (const std::string& message : LogMessagesSince(before))
@@ -286,7 +292,8 @@ TEST_F(AudioPreparationTest, FailuresGiveTheirCodes)
         const std::string firstConverted = ConvertedAudioFile(*tracks[0], 0, output);
         std::int32_t result = -1;
         {
-            SetWhenFileAppears watcher(ConvertedAudioFile(*tracks[1], 1, output), [&] { fs::remove(firstConverted); });
+            SetWhenFileAppears watcher(
+                ConvertedAudioFile(*tracks[1], 1, output), [&] { fs::remove(firstConverted); });
             result = PrepareAudio({ tracks, output, nullptr, true, 10 });
         }
         EXPECT_EQ(result, 1);
@@ -311,7 +318,8 @@ TEST_F(AudioPreparationTest, FailuresGiveTheirCodes)
         const auto tracks = Tracks({ { File("good.wav"), 1 } }, temp);
         EXPECT_EQ(PrepareAudio({ tracks, output, nullptr, true, 10 }), 1);
         const auto messages = LogMessagesSince(before);
-        EXPECT_NE(std::find(messages.begin(), messages.end(), "Load audio converter module error"), messages.end());
+        EXPECT_NE(
+            std::find(messages.begin(), messages.end(), "Load audio converter module error"), messages.end());
         EXPECT_EQ(MeasureAudioLength(File("good.wav")), 0);
         SetBaseFolder(SLIDECASTER_PROGRAM_DIR);
     }
@@ -325,9 +333,10 @@ TEST_F(AudioPreparationTest, TracksWithOneTitleKeepTheirOwnConvertedFiles)
     WriteSineWav(File("y/song.wav"), 2.0);
     WriteSineWav(File("song.wav"), 3.0);
     // A slideshow named like the first converted file.
-    const auto tracks = Tracks({ { File("x/song.wav"), 1 }, { File("y/song.wav"), 2 }, { File("song.wav"), 3 } }, temp);
+    const auto tracks
+        = Tracks({ { File("x/song.wav"), 1 }, { File("y/song.wav"), 2 }, { File("song.wav"), 3 } }, temp);
     const std::string output = ConvertedAudioFile(*tracks[0], 0, "");
-    std::set<std::string> names{ output };
+    std::set<std::string> names { output };
     for (std::size_t i = 0; i < tracks.size(); ++i)
         EXPECT_TRUE(names.insert(ConvertedAudioFile(*tracks[i], i, output)).second) << i;
 
