@@ -68,6 +68,8 @@ bool SameFile(const std::string& a, const std::string& b)
     return fs::absolute(a, error).lexically_normal() == fs::absolute(b, error).lexically_normal();
 }
 
+constexpr std::size_t kMaxTitleBytes = 200;
+
 constexpr std::int32_t ToCode(AudioResult result)
 {
     return static_cast<std::int32_t>(result);
@@ -94,7 +96,16 @@ std::string ConvertedAudioFile(const AudioTrack& track, std::size_t index, const
 {
     const fs::path folder = !track.convertedFile.empty() ? fs::path(track.convertedFile).parent_path()
                                                          : fs::path(outputFile).parent_path();
-    std::string name = std::to_string(index + 1) + "-" + track.title;
+    // Names stay within the file system's 255 bytes with the prefix and extension added;
+    // the title is cut on a UTF-8 character boundary.
+    std::string title = track.title;
+    if (title.size() > kMaxTitleBytes) {
+        std::size_t cut = kMaxTitleBytes;
+        while (cut > 0 && (static_cast<unsigned char>(title[cut]) & 0xC0) == 0x80)
+            --cut;
+        title.resize(cut);
+    }
+    std::string name = std::to_string(index + 1) + "-" + title;
     std::string path = (folder / (name + ".mp2")).string();
     // A slideshow may be called "1-song" too: the joined file must stay apart.
     while (!outputFile.empty() && SameFile(path, outputFile)) {

@@ -34,8 +34,8 @@ struct AudioRequest {
 [[nodiscard]] std::int32_t PrepareAudio(const AudioRequest& request);
 
 // Where track `index` is converted to: the folder of its convertedFile (of outputFile when that is
-// empty), named "<index + 1>-<title>.mp2", so two tracks with one title never share a file, and never
-// the joined file itself.
+// empty), named "<index + 1>-<title>.mp2" (the title cut to 200 bytes), so two tracks with one title
+// never share a file, and never the joined file itself.
 std::string ConvertedAudioFile(const AudioTrack& track, std::size_t index, const std::string& outputFile);
 
 // Passes over the track list: 1 without looping or without music, else projectSeconds / total + 1.

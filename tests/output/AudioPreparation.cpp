@@ -343,6 +343,16 @@ TEST_F(AudioPreparationTest, TracksWithOneTitleKeepTheirOwnConvertedFiles)
     ASSERT_EQ(PrepareAudio({ tracks, output, nullptr, false, 0 }), 0);
     const probe::MediaInfo info = probe::Probe(output);
     ASSERT_TRUE(info.audio) << info.error;
+
+    // A title of 250 bytes in two-byte characters still makes a valid file name.
+    AudioTrack longTitle;
+    for (int i = 0; i < 125; ++i)
+        longTitle.title += "\xC3\xA9";
+    longTitle.convertedFile = (fs::path(temp) / (longTitle.title + ".mp2")).string();
+    const std::string name = fs::path(ConvertedAudioFile(longTitle, 41, output)).filename().string();
+    EXPECT_LE(name.size(), 255u);
+    EXPECT_EQ(name.rfind("42-\xC3\xA9", 0), 0u);
+    EXPECT_EQ(name.substr(name.size() - 6), "\xC3\xA9.mp2");
     EXPECT_NEAR(info.audio->decodedSeconds, 6.0, 6 * kFrameSeconds); // whole frames and the encoder's delay
 }
 
