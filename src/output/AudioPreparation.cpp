@@ -128,11 +128,17 @@ std::int32_t PrepareAudio(const AudioRequest& request)
     std::vector<std::string> converted;
     converted.reserve(request.tracks.size());
     for (std::size_t i = 0; i < request.tracks.size(); ++i) {
-        const AudioTrack& track = *request.tracks[i];
-        converted.push_back(ConvertedAudioFile(track, i, request.outputFile));
-        // Truncating the output or converting over a source would destroy the user's music.
-        if (SameFile(track.sourceFile, request.outputFile) || SameFile(track.sourceFile, converted.back())) {
-            WriteLog("The music file " + track.sourceFile + " is also a file audio preparation writes");
+        if (!request.tracks[i])
+            return ToCode(AudioResult::Failed);
+        converted.push_back(ConvertedAudioFile(*request.tracks[i], i, request.outputFile));
+    }
+    // Truncating the output or converting over a source would destroy the user's music.
+    for (const auto& track : request.tracks) {
+        bool written = SameFile(track->sourceFile, request.outputFile);
+        for (const std::string& file : converted)
+            written = written || SameFile(track->sourceFile, file);
+        if (written) {
+            WriteLog("The music file " + track->sourceFile + " is also a file audio preparation writes");
             return ToCode(AudioResult::Failed);
         }
     }
