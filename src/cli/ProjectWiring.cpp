@@ -3,11 +3,10 @@
 
 #include "model/Random.h"
 #include "model/WorkingFolders.h"
-#include "modules/audioconv/xToMp2.h"
+#include "output/AudioPreparation.h"
 #include "output/ProfileGroup.h"
 #include "output/RunLog.h"
 #include "platform/BaseFolder.h"
-#include "platform/SharedModule.h"
 
 #include <charconv>
 #include <cstdio>
@@ -20,21 +19,6 @@ int Kbps(const std::string& text)
     int value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
-}
-
-// Seconds of an audio file as the audio converter module measures them; 0 without the module.
-int MeasureAudioLength(const std::string& file)
-{
-    static const SharedModule module = [] {
-        std::string error;
-        SharedModule loaded = SharedModule::Open(BaseFolder() / XTOMP2_MODULE_FILE, &error);
-        if (!loaded)
-            WriteLog("Cannot load " XTOMP2_MODULE_FILE ": " + error);
-        return loaded;
-    }();
-    static GetFileTimeLengthFunction* const length
-        = module ? module.Entry<GetFileTimeLengthFunction>(XTOMP2_LENGTH_ENTRY) : nullptr;
-    return length ? length(file.c_str()) : 0;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // and the runs that must not start.
 #include "modules/encoder/testing/MediaProbe.h"
 #include "output/EncodeSlideshow.h"
+#include "output/TestProfiles.h"
 #include "platform/BaseFolder.h"
 
 #include <QImage>
@@ -14,29 +15,10 @@ namespace probe = slidecaster::encoder::testing;
 
 namespace {
 
-ProfileParameter Value(const std::string& text)
-{
-    ProfileParameter parameter;
-    parameter.current.value = text;
-    parameter.values.push_back(parameter.current);
-    parameter.valueCount = 1;
-    return parameter;
-}
-
 OutputProfile Profile(const std::string& videoCodec, const std::string& size, const std::string& rate,
                       const std::string& audioCodec, const std::string& ext)
 {
-    OutputProfile profile;
-    profile.videoCodec = Value(videoCodec);
-    profile.videoSize = Value(size);
-    profile.videoBitrate = Value("6000");
-    profile.videoFrameRate = Value(rate);
-    profile.audioCodec = Value(audioCodec);
-    profile.audioBitrate = Value("192");
-    profile.audioSampleRate = Value("48000");
-    profile.audioChannel = Value("2");
-    profile.ext = ext;
-    return profile;
+    return slidecaster::testing::MakeProfile(videoCodec, size, rate, "6000", audioCodec, "48000", ext);
 }
 
 class EncodeSlideshowTest : public ::testing::Test {

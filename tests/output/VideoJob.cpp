@@ -1,6 +1,7 @@
 // The make-video job: progress arithmetic, disk space, the output folder rule, stops, failures and
 // a whole two-slideshow job read back from its files.
 #include "modules/encoder/testing/MediaProbe.h"
+#include "output/TestProfiles.h"
 #include "output/VideoJob.h"
 #include "platform/BaseFolder.h"
 
@@ -16,27 +17,9 @@ namespace probe = slidecaster::encoder::testing;
 
 namespace {
 
-ProfileParameter Value(const std::string& text)
-{
-    ProfileParameter parameter;
-    parameter.current.value = text;
-    parameter.values.push_back(parameter.current);
-    parameter.valueCount = 1;
-    return parameter;
-}
-
 OutputProfile SmallMpegProfile()
 {
-    OutputProfile profile;
-    profile.videoCodec = Value("mpeg1video");
-    profile.videoSize = Value("352x288");
-    profile.videoBitrate = Value("1150");
-    profile.videoFrameRate = Value("25");
-    profile.audioCodec = Value("mp2");
-    profile.audioBitrate = Value("224");
-    profile.audioSampleRate = Value("44100");
-    profile.audioChannel = Value("2");
-    profile.ext = "mpg";
+    OutputProfile profile = slidecaster::testing::MakeProfile("mpeg1video", "352x288", "25", "1150", "mp2", "44100", "mpg");
     profile.shortDescription = "VCD PAL";
     return profile;
 }
