@@ -51,7 +51,7 @@ QPainterPath PolygonPiecePath(const PolygonPiece& piece, QSize frame)
     // Pie angles run clockwise on screen; QPainterPath counts them the other way.
     path.arcTo(circle, -piece.startAngle, -180.0);
     path.closeSubpath();
-    // The spec'd region also holds everything outside the frame; the piece bitmaps are frame-sized,
+    // The piece's region also holds everything outside the frame; the piece bitmaps are frame-sized,
     // so that part never reaches a pixel and is left out.
     return path;
 }
