@@ -125,6 +125,63 @@ TEST(CubeFlyMotion, FacesResampledLineByLineMatchScaledSlices)
     }
 }
 
+TEST(CubeFlyMotion, FacesDrawnInOnePassMatchFaceBuffersDrawnScaled)
+{
+    QImage picture(224, 168, QImage::Format_RGB32);
+    for (int y = 0; y < 168; ++y)
+        for (int x = 0; x < 224; ++x)
+            picture.setPixel(
+                x, y, qRgb(x, (y * 3) / 2, static_cast<int>(128 + 100 * std::sin(x * 0.09 + y * 0.05))));
+    const QRgb background = qRgb(0, 0, 0);
+    for (int param = 0; param < 4; ++param) {
+        for (const int shown : { 1, 10, 30, 45, 50 }) {
+            SCOPED_TRACE(std::to_string(param) + " after " + std::to_string(shown));
+            const CubeFlyMotion motion = AfterFrames(param, 50, shown);
+            for (const bool outgoing : { true, false }) {
+                const QRectF rect = outgoing ? motion.OutgoingRect() : motion.IncomingRect();
+                if (!(rect.width() > 0.0 && rect.height() > 0.0) || (outgoing && !motion.OutgoingVisible()))
+                    continue;
+                QImage fast(picture.size(), QImage::Format_ARGB32_Premultiplied);
+                fast.fill(background);
+                std::vector<LineSample> samples;
+                if (outgoing)
+                    motion.OutgoingSamples(picture.size(), samples);
+                else
+                    motion.IncomingSamples(picture.size(), samples);
+                SampleLines(picture, fast, motion.axis(), samples);
+                // The two-step way: a face buffer of whole lines, then the face drawn scaled.
+                std::vector<LineSpan> spans;
+                if (outgoing)
+                    motion.OutgoingSpans(spans);
+                else
+                    motion.IncomingSpans(spans);
+                QImage face(picture.size(), QImage::Format_RGB32);
+                ResampleLines(picture, face, motion.axis(), spans, background);
+                QImage reference(picture.size(), QImage::Format_ARGB32_Premultiplied);
+                reference.fill(background);
+                {
+                    QPainter painter(&reference);
+                    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                    painter.drawImage(rect, face);
+                }
+                int over = 0;
+                for (int y = 0; y < 168; ++y)
+                    for (int x = 0; x < 224; ++x) {
+                        const QRgb a = fast.pixel(x, y);
+                        const QRgb b = reference.pixel(x, y);
+                        if (std::max({ std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                std::abs(qBlue(a) - qBlue(b)) })
+                            > 6)
+                            ++over;
+                    }
+                // Only the face's outline, blended with the background in the two-step way, may differ.
+                const int outline = 2 * static_cast<int>(std::ceil(rect.width() + rect.height())) + 8;
+                EXPECT_LE(over, outline) << (outgoing ? "outgoing" : "incoming");
+            }
+        }
+    }
+}
+
 namespace {
 
 class CubeFlyTest : public ::testing::Test {

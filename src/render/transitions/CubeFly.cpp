@@ -19,41 +19,32 @@ RenderResult RenderCubeFly(RenderContext& c)
 
     QImage outgoing;
     QImage incoming;
-    QImage outgoingFace;
-    QImage incomingFace;
-    std::vector<LineSpan> spans;
+    std::vector<LineSample> samples;
     std::optional<CubeFlyMotion> motion;
     TransitionFrames frames;
     frames.setUp = [&] {
         outgoing = TakeOutgoingImage(c);
         // The incoming picture stands still during the transition: take it once.
         incoming = c.pictureState.effectCanvas.convertToFormat(QImage::Format_RGB32);
-        outgoingFace = QImage(c.rectScreen.size(), QImage::Format_RGB32);
-        incomingFace = QImage(c.rectScreen.size(), QImage::Format_RGB32);
         motion.emplace(c.rectScreen.width(), c.rectScreen.height(), param, c.transitionFrames);
     };
     frames.draw = [&](int t) {
         motion->Advance(t);
-        QPainter& painter = *c.frameGraphics;
-        painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        painter.fillRect(c.rectScreen, background);
-        // Each face line is stretched to its own length in one pass (the rest of the line set to the
-        // background), then the face is drawn scaled into its rectangle.
+        c.frameGraphics->fillRect(c.rectScreen, background);
+        // Each face goes straight to its place in the frame: every frame line samples its face line,
+        // narrowed in perspective and scaled with the face, in one pass (no face bitmaps to scale).
         if (motion->OutgoingVisible()) {
-            motion->OutgoingSpans(spans);
-            ResampleLines(outgoing, outgoingFace, motion->axis(), spans, background.rgba());
             const QRectF rect = motion->OutgoingRect();
-            if (rect.width() > 0.0 && rect.height() > 0.0)
-                painter.drawImage(rect, outgoingFace);
+            if (rect.width() > 0.0 && rect.height() > 0.0) {
+                motion->OutgoingSamples(outgoing.size(), samples);
+                SampleLines(outgoing, c.frameBitmap, motion->axis(), samples);
+            }
         }
         const QRectF rect = motion->IncomingRect();
         if (rect.width() > 0.0 && rect.height() > 0.0) {
-            motion->IncomingSpans(spans);
-            ResampleLines(incoming, incomingFace, motion->axis(), spans, background.rgba());
-            painter.drawImage(rect, incomingFace);
+            motion->IncomingSamples(incoming.size(), samples);
+            SampleLines(incoming, c.frameBitmap, motion->axis(), samples);
         }
-        painter.restore();
     };
     return RunTransitionSchedule(c, IncomingPicture::Still, frames);
 }

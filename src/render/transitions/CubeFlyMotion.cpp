@@ -119,19 +119,44 @@ void CubeFlyMotion::Spans(std::vector<LineSpan>& spans, bool fromFar) const
     }
 }
 
-void CubeFlyMotion::OutgoingSpans(std::vector<LineSpan>& spans) const
+bool CubeFlyMotion::OutgoingFromFar() const
 {
     // The line farthest from the shared edge has the largest inset.
-    const bool fromFar
-        = direction_ == CubeFlyDirection::BottomToUp || direction_ == CubeFlyDirection::LeftToRight;
-    Spans(spans, fromFar);
+    return direction_ == CubeFlyDirection::BottomToUp || direction_ == CubeFlyDirection::LeftToRight;
+}
+
+bool CubeFlyMotion::IncomingFromFar() const
+{
+    return direction_ == CubeFlyDirection::UpToBottom || direction_ == CubeFlyDirection::RightToLeft;
+}
+
+void CubeFlyMotion::OutgoingSpans(std::vector<LineSpan>& spans) const
+{
+    Spans(spans, OutgoingFromFar());
 }
 
 void CubeFlyMotion::IncomingSpans(std::vector<LineSpan>& spans) const
 {
-    const bool fromFar
-        = direction_ == CubeFlyDirection::UpToBottom || direction_ == CubeFlyDirection::RightToLeft;
-    Spans(spans, fromFar);
+    Spans(spans, IncomingFromFar());
+}
+
+void CubeFlyMotion::Samples(
+    QSize source, const QRectF& rect, bool fromFar, std::vector<LineSample>& samples) const
+{
+    // Line j's inset is (lines - j) x rho counted from the far side, j x rho otherwise.
+    const float rho = Inset();
+    const float atFirst = fromFar ? static_cast<float>(lines_) * rho : 0.0f;
+    FaceSamples(source, QSize(w_, h_), axis(), rect, atFirst, fromFar ? -rho : rho, samples);
+}
+
+void CubeFlyMotion::OutgoingSamples(QSize source, std::vector<LineSample>& samples) const
+{
+    Samples(source, OutgoingRect(), OutgoingFromFar(), samples);
+}
+
+void CubeFlyMotion::IncomingSamples(QSize source, std::vector<LineSample>& samples) const
+{
+    Samples(source, IncomingRect(), IncomingFromFar(), samples);
 }
 
 } // namespace slidecaster

@@ -40,9 +40,16 @@ public:
     // Where each line of the outgoing (incoming) picture goes in its frame-sized face bitmap.
     void OutgoingSpans(std::vector<LineSpan>& spans) const;
     void IncomingSpans(std::vector<LineSpan>& spans) const;
+    // The same faces drawn straight into their rectangles of the frame (a source of `source` size,
+    // normally the frame's): each face line narrowed as above and scaled with the face, in one pass.
+    void OutgoingSamples(QSize source, std::vector<LineSample>& samples) const;
+    void IncomingSamples(QSize source, std::vector<LineSample>& samples) const;
 
 private:
     void Spans(std::vector<LineSpan>& spans, bool fromFar) const;
+    void Samples(QSize source, const QRectF& rect, bool fromFar, std::vector<LineSample>& samples) const;
+    [[nodiscard]] bool OutgoingFromFar() const;
+    [[nodiscard]] bool IncomingFromFar() const;
 
     int w_;
     int h_;

@@ -178,6 +178,59 @@ void Resample(
         FillOutside(placed, targetBits, 1, targetStride, targetLength, *outside);
 }
 
+// Source pixel at 16.16 position u along a line whose pixels lie `stride` apart, ends clamped.
+inline QRgb Tap(const QRgb* line, std::size_t stride, std::int64_t u, std::int64_t lastIndex)
+{
+    if (u <= 0)
+        return line[0];
+    const std::int64_t i = u >> 16;
+    if (i >= lastIndex)
+        return line[static_cast<std::size_t>(lastIndex) * stride];
+    const QRgb* at = line + static_cast<std::size_t>(i) * stride;
+    return Mix(at[0], at[stride], static_cast<std::uint32_t>((u >> 8) & 0xFF));
+}
+
+// Colour times keep / 256, alpha kept.
+inline QRgb Darken(QRgb p, std::uint32_t keep)
+{
+    const std::uint32_t rb = (((p & 0x00FF00FFu) * keep) >> 8) & 0x00FF00FFu;
+    const std::uint32_t g = (((p & 0x0000FF00u) * keep) >> 8) & 0x0000FF00u;
+    return (p & 0xFF000000u) | rb | g;
+}
+
+// A sample checked and clipped: fixed-point position at pixel `first`.
+struct ClippedSample {
+    int targetLine;
+    int first;
+    int last;
+    int sourceLine;
+    int nextLine;
+    std::uint32_t weight;
+    std::int64_t position;
+    std::int64_t step;
+};
+
+bool Clip(const LineSample& s, int sourceLines, int targetLines, int targetLength, ClippedSample& out)
+{
+    if (s.targetLine < 0 || s.targetLine >= targetLines || s.sourceLine < 0 || s.sourceLine >= sourceLines
+        || s.nextLine < 0 || s.nextLine >= sourceLines)
+        return false;
+    const int first = std::clamp(s.first, 0, targetLength);
+    const int last = std::clamp(s.last, 0, targetLength);
+    if (last <= first)
+        return false;
+    const double start = s.position + (first - static_cast<double>(s.first)) * s.step;
+    const double end = start + (last - first) * s.step;
+    // Positions stay well inside 16.16 fixed point in 64 bits; anything beyond is hostile.
+    constexpr double kLimit = 1e9;
+    if (!std::isfinite(start) || !std::isfinite(end) || std::abs(start) > kLimit || std::abs(end) > kLimit)
+        return false;
+    out = ClippedSample { s.targetLine, first, last, s.sourceLine, s.nextLine,
+        static_cast<std::uint32_t>(std::clamp(s.weight, 0, 256)), std::llround(start * 65536.0),
+        std::llround(s.step * 65536.0) };
+    return true;
+}
+
 } // namespace
 
 void ResampleLines(const QImage& source, QImage& target, LineAxis axis, std::span<const LineSpan> spans)
@@ -189,6 +242,136 @@ void ResampleLines(
     const QImage& source, QImage& target, LineAxis axis, std::span<const LineSpan> spans, QRgb outside)
 {
     Resample(source, target, axis, spans, &outside);
+}
+
+void SampleLines(
+    const QImage& source, QImage& target, LineAxis axis, std::span<const LineSample> samples, int keep)
+{
+    if (source.isNull() || target.isNull() || !IsFourByte(target.format()) || samples.empty())
+        return;
+    QImage converted;
+    const QImage* from = &source;
+    if (!IsFourByte(source.format())) {
+        converted = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        from = &converted;
+    }
+    const bool rows = axis == LineAxis::Rows;
+    const int sourceLines = rows ? from->height() : from->width();
+    const std::int64_t lastIndex = (rows ? from->width() : from->height()) - 1;
+    const int targetLines = rows ? target.height() : target.width();
+    const int targetLength = rows ? target.width() : target.height();
+    const auto shade = static_cast<std::uint32_t>(std::clamp(keep, 0, 256));
+
+    std::vector<ClippedSample> clipped;
+    clipped.reserve(samples.size());
+    for (const LineSample& s : samples) {
+        ClippedSample c {};
+        if (Clip(s, sourceLines, targetLines, targetLength, c))
+            clipped.push_back(c);
+    }
+    if (clipped.empty())
+        return;
+
+    const auto* sourceBits = reinterpret_cast<const QRgb*>(from->constBits());
+    const std::size_t sourceStride = static_cast<std::size_t>(from->bytesPerLine()) / sizeof(QRgb);
+    auto* targetBits = reinterpret_cast<QRgb*>(target.bits());
+    const std::size_t targetStride = static_cast<std::size_t>(target.bytesPerLine()) / sizeof(QRgb);
+
+    if (rows) {
+        for (const ClippedSample& c : clipped) {
+            const QRgb* line = sourceBits + static_cast<std::size_t>(c.sourceLine) * sourceStride;
+            const QRgb* next = sourceBits + static_cast<std::size_t>(c.nextLine) * sourceStride;
+            QRgb* out = targetBits + static_cast<std::size_t>(c.targetLine) * targetStride;
+            std::int64_t u = c.position;
+            for (int x = c.first; x < c.last; ++x, u += c.step) {
+                QRgb p = Tap(line, 1, u, lastIndex);
+                if (c.weight != 0)
+                    p = Mix(p, Tap(next, 1, u, lastIndex), c.weight);
+                out[x] = shade < 256 ? Darken(p, shade) : p;
+            }
+        }
+        return;
+    }
+    // Columns: walk the target row by row, each sample keeping its running source position.
+    int top = targetLength;
+    int bottom = 0;
+    std::vector<std::int64_t> position(clipped.size());
+    for (std::size_t i = 0; i < clipped.size(); ++i) {
+        position[i] = clipped[i].position;
+        top = std::min(top, clipped[i].first);
+        bottom = std::max(bottom, clipped[i].last);
+    }
+    for (int y = top; y < bottom; ++y) {
+        QRgb* out = targetBits + static_cast<std::size_t>(y) * targetStride;
+        for (std::size_t i = 0; i < clipped.size(); ++i) {
+            const ClippedSample& c = clipped[i];
+            if (y < c.first || y >= c.last)
+                continue;
+            const std::int64_t u = position[i];
+            position[i] = u + c.step;
+            QRgb p = Tap(sourceBits + c.sourceLine, sourceStride, u, lastIndex);
+            if (c.weight != 0)
+                p = Mix(p, Tap(sourceBits + c.nextLine, sourceStride, u, lastIndex), c.weight);
+            out[c.targetLine] = shade < 256 ? Darken(p, shade) : p;
+        }
+    }
+}
+
+void FaceSamples(QSize sourceSize, QSize targetSize, LineAxis axis, const QRectF& rect, float insetAtFirst,
+    float insetPerLine, std::vector<LineSample>& samples)
+{
+    samples.clear();
+    const bool rows = axis == LineAxis::Rows;
+    const int lines = rows ? sourceSize.height() : sourceSize.width();
+    const int length = rows ? sourceSize.width() : sourceSize.height();
+    const int targetLines = rows ? targetSize.height() : targetSize.width();
+    const int targetLength = rows ? targetSize.width() : targetSize.height();
+    const double depthStart = rows ? rect.y() : rect.x();
+    const double depthSize = rows ? rect.height() : rect.width();
+    const double acrossStart = rows ? rect.x() : rect.y();
+    const double acrossSize = rows ? rect.width() : rect.height();
+    if (lines <= 0 || length <= 0 || targetLines <= 0 || targetLength <= 0 || !(depthSize > 0.0)
+        || !(acrossSize > 0.0) || !std::isfinite(depthStart) || !std::isfinite(depthSize)
+        || !std::isfinite(acrossStart) || !std::isfinite(acrossSize) || !std::isfinite(insetAtFirst)
+        || !std::isfinite(insetPerLine))
+        return;
+    const double linesPerPixel = lines / depthSize;
+    const double pixelsPerFacePixel = acrossSize / length;
+    // A target pixel is covered when its centre lies inside (as smooth drawing into a float rectangle).
+    const auto covered = [](double from, double to, int limit, int& first, int& last) {
+        first = static_cast<int>(std::clamp(std::ceil(from - 0.5), 0.0, static_cast<double>(limit)));
+        last = static_cast<int>(std::clamp(std::ceil(to - 0.5), 0.0, static_cast<double>(limit)));
+        return first < last;
+    };
+    int firstLine = 0;
+    int lastLine = 0;
+    if (!covered(depthStart, depthStart + depthSize, targetLines, firstLine, lastLine))
+        return;
+    samples.reserve(static_cast<std::size_t>(lastLine - firstLine));
+    for (int t = firstLine; t < lastLine; ++t) {
+        // The face line under this target line's centre, between two source lines.
+        const double line
+            = std::clamp((t + 0.5 - depthStart) * linesPerPixel - 0.5, 0.0, static_cast<double>(lines - 1));
+        int j = static_cast<int>(line);
+        int weight = static_cast<int>(std::lround((line - j) * 256.0));
+        if (weight >= 256 && j + 1 < lines) {
+            ++j;
+            weight = 0;
+        }
+        const double inset = insetAtFirst + insetPerLine * line;
+        const double kept = length - 2.0 * inset;
+        if (!(kept > 0.0))
+            continue;
+        int first = 0;
+        int last = 0;
+        if (!covered(acrossStart + inset * pixelsPerFacePixel, acrossStart + (length - inset) * pixelsPerFacePixel,
+                targetLength, first, last))
+            continue;
+        const double sourcePerFacePixel = length / kept;
+        samples.push_back(LineSample { t, first, last, j, std::min(j + 1, lines - 1), weight,
+            ((first + 0.5 - acrossStart) / pixelsPerFacePixel - inset) * sourcePerFacePixel - 0.5,
+            sourcePerFacePixel / pixelsPerFacePixel });
+    }
 }
 
 } // namespace slidecaster

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <QImage>
+#include <QRectF>
 #include <span>
+#include <vector>
 
 namespace slidecaster {
 
@@ -35,5 +37,34 @@ void ResampleLines(const QImage& source, QImage& target, LineAxis axis, std::spa
 // face buffer needs no clearing first (lines no span names are left as they are).
 void ResampleLines(
     const QImage& source, QImage& target, LineAxis axis, std::span<const LineSpan> spans, QRgb outside);
+
+// One target line drawn straight in its final place: a blend of two source lines, sampled along the
+// line at a position that moves linearly. A face scaled and narrowed in perspective is drawn from
+// these in one pass, with no face buffer.
+struct LineSample {
+    int targetLine = 0; // row (Rows) or column (Columns) of the target; outside the target: skipped
+    int first = 0; // target pixels [first, last) along the line are drawn (clipped to the target)
+    int last = 0;
+    int sourceLine = 0; // source line blended with `nextLine` by `weight`; outside the source: skipped
+    int nextLine = 0;
+    int weight = 0; // weight of `nextLine`, 0..256
+    double position = 0.0; // source position along the line at pixel `first` (pixel centres at integers)
+    double step = 0.0; // change of `position` per target pixel
+};
+
+// Draws every sample: the two source lines sampled bilinearly at the running position (clamped to
+// the line's ends), mixed by the weight, colour multiplied by `keep` / 256 (0..256; the alpha stays),
+// copied over the target pixel. Later samples win where they overlap. Columns are processed row by
+// row, so memory is walked in order. Images as for ResampleLines; NaN or huge positions skip the sample.
+void SampleLines(const QImage& source, QImage& target, LineAxis axis, std::span<const LineSample> samples,
+    int keep = 256);
+
+// The samples that draw a face into `rect` of a target of `targetSize`: the source's lines, line j
+// (a row for Rows) keeping [inset(j), length - inset(j)) along itself with inset(j) = insetAtFirst +
+// insetPerLine * j, the face then scaled into the rectangle. Equivalent, but for the edge pixels and
+// one interpolation instead of two, to ResampleLines into a source-sized face and drawing that face
+// scaled into `rect` with smooth scaling. Target pixels whose centre lies inside are named.
+void FaceSamples(QSize sourceSize, QSize targetSize, LineAxis axis, const QRectF& rect, float insetAtFirst,
+    float insetPerLine, std::vector<LineSample>& samples);
 
 } // namespace slidecaster
