@@ -195,3 +195,50 @@ TEST(LineResample, FillingOutsideLeavesNoStalePixelsOnTheNamedLines)
             }
     }
 }
+
+TEST(LineResample, SamplesMatchWholeLineSpansAndTheTransposedSourceGivesTheSamePixels)
+{
+    const QImage source = Gradient({ 90, 70 });
+    for (const LineAxis axis : { LineAxis::Rows, LineAxis::Columns }) {
+        SCOPED_TRACE(axis == LineAxis::Rows ? "rows" : "columns");
+        const bool rows = axis == LineAxis::Rows;
+        const int lines = rows ? 70 : 90;
+        const int length = rows ? 90 : 70;
+        // Each line stretched on its own (no blending between lines), as spans and as samples.
+        std::vector<LineSpan> spans;
+        std::vector<LineSample> samples;
+        for (int j = 0; j < lines; ++j) {
+            const float start = 0.25f * j - 3.0f;
+            const float kept = length - 0.4f * j;
+            spans.push_back({ j, j, start, kept });
+            const int first = static_cast<int>(std::ceil(start - 0.5f));
+            const int last = static_cast<int>(std::ceil(start + kept - 0.5f));
+            const double step = length / static_cast<double>(kept);
+            samples.push_back({ j, first, last, j, std::min(j + 1, lines - 1), 0,
+                (first + 0.5 - start) * step - 0.5, step });
+        }
+        QImage bySpans(source.size(), QImage::Format_RGB32);
+        bySpans.fill(Qt::black);
+        ResampleLines(source, bySpans, axis, spans);
+        QImage bySamples(source.size(), QImage::Format_RGB32);
+        bySamples.fill(Qt::black);
+        SampleLines(source, bySamples, axis, samples);
+        EXPECT_LE(Compare(bySpans, bySamples, 1).pixelsOver, 0);
+
+        // Blended lines, darkened: the transposed source must give exactly the same pixels.
+        for (LineSample& s : samples)
+            s.weight = (s.targetLine * 37) % 257;
+        if (!rows) {
+            QImage direct(source.size(), QImage::Format_RGB32);
+            direct.fill(Qt::black);
+            SampleLines(source, direct, axis, samples, 180);
+            QImage transposed(source.size(), QImage::Format_RGB32);
+            transposed.fill(Qt::black);
+            SampleColumnsFromTransposed(TransposedPicture(source), transposed, samples, 180);
+            EXPECT_EQ(Compare(direct, transposed, 0).pixelsOver, 0);
+            EXPECT_NE(direct.pixel(40, 30), qRgb(0, 0, 0));
+        }
+    }
+    EXPECT_TRUE(TransposedPicture(QImage()).isNull());
+    EXPECT_EQ(TransposedPicture(source).pixel(7, 3), source.pixel(3, 7));
+}

@@ -19,14 +19,28 @@ RenderResult RenderCubeFly(RenderContext& c)
 
     QImage outgoing;
     QImage incoming;
+    QImage outgoingColumns;
+    QImage incomingColumns;
     std::vector<LineSample> samples;
     std::optional<CubeFlyMotion> motion;
+    // Draws a face's samples from the picture, or from its transposed copy for columns.
+    const auto draw = [&](const QImage& picture, const QImage& columns) {
+        if (motion->axis() == LineAxis::Columns)
+            SampleColumnsFromTransposed(columns, c.frameBitmap, samples);
+        else
+            SampleLines(picture, c.frameBitmap, LineAxis::Rows, samples);
+    };
     TransitionFrames frames;
     frames.setUp = [&] {
         outgoing = TakeOutgoingImage(c);
         // The incoming picture stands still during the transition: take it once.
         incoming = c.pictureState.effectCanvas.convertToFormat(QImage::Format_RGB32);
         motion.emplace(c.rectScreen.width(), c.rectScreen.height(), param, c.transitionFrames);
+        if (motion->axis() == LineAxis::Columns) {
+            // Columns are read along rows of transposed copies: far kinder to the cache.
+            outgoingColumns = TransposedPicture(outgoing);
+            incomingColumns = TransposedPicture(incoming);
+        }
     };
     frames.draw = [&](int t) {
         motion->Advance(t);
@@ -37,13 +51,13 @@ RenderResult RenderCubeFly(RenderContext& c)
             const QRectF rect = motion->OutgoingRect();
             if (rect.width() > 0.0 && rect.height() > 0.0) {
                 motion->OutgoingSamples(outgoing.size(), samples);
-                SampleLines(outgoing, c.frameBitmap, motion->axis(), samples);
+                draw(outgoing, outgoingColumns);
             }
         }
         const QRectF rect = motion->IncomingRect();
         if (rect.width() > 0.0 && rect.height() > 0.0) {
             motion->IncomingSamples(incoming.size(), samples);
-            SampleLines(incoming, c.frameBitmap, motion->axis(), samples);
+            draw(incoming, incomingColumns);
         }
     };
     return RunTransitionSchedule(c, IncomingPicture::Still, frames);

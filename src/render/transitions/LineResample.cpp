@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace slidecaster {
@@ -178,24 +179,29 @@ void Resample(
         FillOutside(placed, targetBits, 1, targetStride, targetLength, *outside);
 }
 
-// Source pixel at 16.16 position u along a line whose pixels lie `stride` apart, ends clamped.
-inline QRgb Tap(const QRgb* line, std::size_t stride, std::int64_t u, std::int64_t lastIndex)
-{
-    if (u <= 0)
-        return line[0];
-    const std::int64_t i = u >> 16;
-    if (i >= lastIndex)
-        return line[static_cast<std::size_t>(lastIndex) * stride];
-    const QRgb* at = line + static_cast<std::size_t>(i) * stride;
-    return Mix(at[0], at[stride], static_cast<std::uint32_t>((u >> 8) & 0xFF));
-}
-
 // Colour times keep / 256, alpha kept.
 inline QRgb Darken(QRgb p, std::uint32_t keep)
 {
     const std::uint32_t rb = (((p & 0x00FF00FFu) * keep) >> 8) & 0x00FF00FFu;
     const std::uint32_t g = (((p & 0x0000FF00u) * keep) >> 8) & 0x0000FF00u;
     return (p & 0xFF000000u) | rb | g;
+}
+
+// Bilinear mix of four pixels: weight of the right pair `across` and of the lower pair `down`, each 0..256.
+inline QRgb Bilinear(QRgb tl, QRgb tr, QRgb bl, QRgb br, std::uint32_t across, std::uint32_t down)
+{
+    const std::uint32_t wtr = (across * (256u - down)) >> 8;
+    const std::uint32_t wbl = ((256u - across) * down) >> 8;
+    const std::uint32_t wbr = (across * down) >> 8;
+    const std::uint32_t wtl = 256u - wtr - wbl - wbr;
+    const std::uint32_t rb = (((tl & 0x00FF00FFu) * wtl + (tr & 0x00FF00FFu) * wtr + (bl & 0x00FF00FFu) * wbl
+                                 + (br & 0x00FF00FFu) * wbr)
+                                 >> 8)
+        & 0x00FF00FFu;
+    const std::uint32_t ag = (((tl >> 8) & 0x00FF00FFu) * wtl + ((tr >> 8) & 0x00FF00FFu) * wtr
+                                 + ((bl >> 8) & 0x00FF00FFu) * wbl + ((br >> 8) & 0x00FF00FFu) * wbr)
+        & 0xFF00FF00u;
+    return rb | ag;
 }
 
 // A sample checked and clipped: fixed-point position at pixel `first`.
@@ -229,6 +235,78 @@ bool Clip(const LineSample& s, int sourceLines, int targetLines, int targetLengt
         static_cast<std::uint32_t>(std::clamp(s.weight, 0, 256)), std::llround(start * 65536.0),
         std::llround(s.step * 65536.0) };
     return true;
+}
+
+// One sample along a row: target pixels [first, last) of `out` from rows `line` and `next`.
+template <bool Shaded>
+void SampleRow(const QRgb* line, const QRgb* next, std::int64_t lastIndex, const ClippedSample& c, QRgb* out,
+    std::uint32_t shade)
+{
+    const auto put = [shade](QRgb p) { return Shaded ? Darken(p, shade) : p; };
+    std::int64_t u = c.position;
+    int x = c.first;
+    // Three runs, so that the middle one needs no clamping: before the first pixel centre, between
+    // pixel centres, after the last one.
+    for (; x < c.last && u <= 0; ++x, u += c.step)
+        out[x] = put(Mix(line[0], next[0], c.weight));
+    for (; x < c.last && (u >> 16) < lastIndex; ++x, u += c.step) {
+        const auto i = static_cast<std::size_t>(u >> 16);
+        out[x] = put(Bilinear(
+            line[i], line[i + 1], next[i], next[i + 1], static_cast<std::uint32_t>((u >> 8) & 0xFF), c.weight));
+    }
+    for (; x < c.last; ++x)
+        out[x] = put(Mix(line[lastIndex], next[lastIndex], c.weight));
+}
+
+template <bool Shaded>
+void SampleColumns(const std::vector<ClippedSample>& clipped, const QRgb* sourceBits, std::size_t sourceStride,
+    std::int64_t lastIndex, QRgb* targetBits, std::size_t targetStride, std::uint32_t shade)
+{
+    // Kept apart and compact: the row loop reads them for every sample.
+    const std::size_t n = clipped.size();
+    std::vector<int> first(n), last(n), column(n), sourceLine(n), nextLine(n);
+    std::vector<std::uint32_t> weight(n);
+    std::vector<std::int64_t> origin(n), step(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const ClippedSample& c = clipped[i];
+        first[i] = c.first;
+        last[i] = c.last;
+        column[i] = c.targetLine;
+        sourceLine[i] = c.sourceLine;
+        nextLine[i] = c.nextLine;
+        weight[i] = c.weight;
+        origin[i] = c.position;
+        step[i] = c.step;
+    }
+    // Bands of neighbouring samples walked top to bottom: the source and target lines a band
+    // touches on one row are still cached on the next.
+    constexpr std::size_t kBand = 64;
+    for (std::size_t from = 0; from < n; from += kBand) {
+        const std::size_t to = std::min(n, from + kBand);
+        const int top = *std::min_element(first.begin() + from, first.begin() + to);
+        const int bottom = *std::max_element(last.begin() + from, last.begin() + to);
+        for (int y = top; y < bottom; ++y) {
+            QRgb* out = targetBits + static_cast<std::size_t>(y) * targetStride;
+            for (std::size_t i = from; i < to; ++i) {
+                if (y < first[i] || y >= last[i])
+                    continue;
+                const std::int64_t u = origin[i] + (y - first[i]) * step[i]; // within the clipped range
+                std::int64_t row = u >> 16;
+                auto down = static_cast<std::uint32_t>((u >> 8) & 0xFF);
+                std::size_t below = sourceStride;
+                if (u <= 0 || row >= lastIndex) {
+                    row = u <= 0 ? 0 : lastIndex;
+                    down = 0;
+                    below = 0;
+                }
+                // Transposed: the two source lines are neighbouring pixels of a row.
+                const QRgb* at = sourceBits + static_cast<std::size_t>(row) * sourceStride;
+                const QRgb p = Bilinear(at[sourceLine[i]], at[nextLine[i]], at[below + sourceLine[i]],
+                    at[below + nextLine[i]], weight[i], down);
+                out[column[i]] = Shaded ? Darken(p, shade) : p;
+            }
+        }
+    }
 }
 
 } // namespace
@@ -282,39 +360,18 @@ void SampleLines(
             const QRgb* line = sourceBits + static_cast<std::size_t>(c.sourceLine) * sourceStride;
             const QRgb* next = sourceBits + static_cast<std::size_t>(c.nextLine) * sourceStride;
             QRgb* out = targetBits + static_cast<std::size_t>(c.targetLine) * targetStride;
-            std::int64_t u = c.position;
-            for (int x = c.first; x < c.last; ++x, u += c.step) {
-                QRgb p = Tap(line, 1, u, lastIndex);
-                if (c.weight != 0)
-                    p = Mix(p, Tap(next, 1, u, lastIndex), c.weight);
-                out[x] = shade < 256 ? Darken(p, shade) : p;
-            }
+            if (shade < 256)
+                SampleRow<true>(line, next, lastIndex, c, out, shade);
+            else
+                SampleRow<false>(line, next, lastIndex, c, out, shade);
         }
         return;
     }
-    // Columns: walk the target row by row, each sample keeping its running source position.
-    int top = targetLength;
-    int bottom = 0;
-    std::vector<std::int64_t> position(clipped.size());
-    for (std::size_t i = 0; i < clipped.size(); ++i) {
-        position[i] = clipped[i].position;
-        top = std::min(top, clipped[i].first);
-        bottom = std::max(bottom, clipped[i].last);
-    }
-    for (int y = top; y < bottom; ++y) {
-        QRgb* out = targetBits + static_cast<std::size_t>(y) * targetStride;
-        for (std::size_t i = 0; i < clipped.size(); ++i) {
-            const ClippedSample& c = clipped[i];
-            if (y < c.first || y >= c.last)
-                continue;
-            const std::int64_t u = position[i];
-            position[i] = u + c.step;
-            QRgb p = Tap(sourceBits + c.sourceLine, sourceStride, u, lastIndex);
-            if (c.weight != 0)
-                p = Mix(p, Tap(sourceBits + c.nextLine, sourceStride, u, lastIndex), c.weight);
-            out[c.targetLine] = shade < 256 ? Darken(p, shade) : p;
-        }
-    }
+    // Columns: walk the target row by row; each sample's position follows from the row.
+    if (shade < 256)
+        SampleColumns<true>(clipped, sourceBits, sourceStride, lastIndex, targetBits, targetStride, shade);
+    else
+        SampleColumns<false>(clipped, sourceBits, sourceStride, lastIndex, targetBits, targetStride, shade);
 }
 
 void FaceSamples(QSize sourceSize, QSize targetSize, LineAxis axis, const QRectF& rect, float insetAtFirst,
@@ -371,6 +428,87 @@ void FaceSamples(QSize sourceSize, QSize targetSize, LineAxis axis, const QRectF
         samples.push_back(LineSample { t, first, last, j, std::min(j + 1, lines - 1), weight,
             ((first + 0.5 - acrossStart) / pixelsPerFacePixel - inset) * sourcePerFacePixel - 0.5,
             sourcePerFacePixel / pixelsPerFacePixel });
+    }
+}
+
+QImage TransposedPicture(const QImage& picture)
+{
+    if (picture.isNull())
+        return {};
+    const QImage from = IsFourByte(picture.format()) ? picture
+                                                     : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage transposed(from.height(), from.width(), from.format());
+    if (transposed.isNull())
+        return {};
+    const auto* sourceBits = reinterpret_cast<const QRgb*>(from.constBits());
+    const std::size_t sourceStride = static_cast<std::size_t>(from.bytesPerLine()) / sizeof(QRgb);
+    auto* targetBits = reinterpret_cast<QRgb*>(transposed.bits());
+    const std::size_t targetStride = static_cast<std::size_t>(transposed.bytesPerLine()) / sizeof(QRgb);
+    constexpr int kBlock = 32; // blocks keep both sides of the copy in cache
+    for (int y0 = 0; y0 < from.height(); y0 += kBlock)
+        for (int x0 = 0; x0 < from.width(); x0 += kBlock)
+            for (int y = y0; y < std::min(from.height(), y0 + kBlock); ++y) {
+                const QRgb* in = sourceBits + static_cast<std::size_t>(y) * sourceStride;
+                for (int x = x0; x < std::min(from.width(), x0 + kBlock); ++x)
+                    targetBits[static_cast<std::size_t>(x) * targetStride + static_cast<std::size_t>(y)] = in[x];
+            }
+    return transposed;
+}
+
+void SampleColumnsFromTransposed(
+    const QImage& transposed, QImage& target, std::span<const LineSample> samples, int keep)
+{
+    if (transposed.isNull() || !IsFourByte(transposed.format()) || target.isNull()
+        || !IsFourByte(target.format()) || samples.empty())
+        return;
+    const int sourceLines = transposed.height();
+    const std::int64_t lastIndex = transposed.width() - 1;
+    const int targetLines = target.width();
+    const int targetLength = target.height();
+    const auto shade = static_cast<std::uint32_t>(std::clamp(keep, 0, 256));
+    std::vector<ClippedSample> clipped;
+    clipped.reserve(samples.size());
+    for (const LineSample& s : samples) {
+        ClippedSample c {};
+        if (Clip(s, sourceLines, targetLines, targetLength, c))
+            clipped.push_back(c);
+    }
+    if (clipped.empty())
+        return;
+    const auto* sourceBits = reinterpret_cast<const QRgb*>(transposed.constBits());
+    const std::size_t sourceStride = static_cast<std::size_t>(transposed.bytesPerLine()) / sizeof(QRgb);
+    auto* targetBits = reinterpret_cast<QRgb*>(target.bits());
+    const std::size_t targetStride = static_cast<std::size_t>(target.bytesPerLine()) / sizeof(QRgb);
+
+    // A band of samples is made as rows of a small tile (reading the source in order), then the
+    // tile is copied into the target row by row (writing it in order).
+    constexpr std::size_t kBand = 16;
+    const auto length = static_cast<std::size_t>(targetLength);
+    std::vector<QRgb> tile(kBand * length);
+    for (std::size_t from = 0; from < clipped.size(); from += kBand) {
+        const std::size_t to = std::min(clipped.size(), from + kBand);
+        int top = targetLength;
+        int bottom = 0;
+        for (std::size_t i = from; i < to; ++i) {
+            const ClippedSample& c = clipped[i];
+            const QRgb* line = sourceBits + static_cast<std::size_t>(c.sourceLine) * sourceStride;
+            const QRgb* next = sourceBits + static_cast<std::size_t>(c.nextLine) * sourceStride;
+            QRgb* row = tile.data() + (i - from) * length;
+            if (shade < 256)
+                SampleRow<true>(line, next, lastIndex, c, row, shade);
+            else
+                SampleRow<false>(line, next, lastIndex, c, row, shade);
+            top = std::min(top, c.first);
+            bottom = std::max(bottom, c.last);
+        }
+        for (int y = top; y < bottom; ++y) {
+            QRgb* out = targetBits + static_cast<std::size_t>(y) * targetStride;
+            for (std::size_t i = from; i < to; ++i) {
+                const ClippedSample& c = clipped[i];
+                if (y >= c.first && y < c.last)
+                    out[c.targetLine] = tile[(i - from) * length + static_cast<std::size_t>(y)];
+            }
+        }
     }
 }
 

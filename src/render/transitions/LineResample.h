@@ -59,6 +59,14 @@ struct LineSample {
 void SampleLines(const QImage& source, QImage& target, LineAxis axis, std::span<const LineSample> samples,
     int keep = 256);
 
+// The picture mirrored about its diagonal (its column k becomes row k), 32-bit; null for a null picture.
+[[nodiscard]] QImage TransposedPicture(const QImage& picture);
+
+// SampleLines with Columns for a picture given transposed (TransposedPicture): the same pixels, but
+// the source is read along its rows, which is much kinder to the cache. For a picture drawn many times.
+void SampleColumnsFromTransposed(
+    const QImage& transposed, QImage& target, std::span<const LineSample> samples, int keep = 256);
+
 // The samples that draw a face into `rect` of a target of `targetSize`: the source's lines, line j
 // (a row for Rows) keeping [inset(j), length - inset(j)) along itself with inset(j) = insetAtFirst +
 // insetPerLine * j, the face then scaled into the rectangle. Equivalent, but for the edge pixels and
