@@ -4,13 +4,15 @@
 //   default 0; another value runs left to right. Incoming picture still.
 #include "render/RenderSteps.h"
 #include "render/Renderers.h"
+#include "render/transitions/LineResample.h"
 #include "render/transitions/Strips.h"
 #include "render/transitions/TransitionSchedule.h"
 
-#include <QTransform>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace slidecaster {
 namespace {
@@ -95,23 +97,49 @@ void Advance(AccordionMotion& motion)
     }
 }
 
-// Draws `source` (part `part` of `image`) onto the parallelogram, then shades it with `shade`.
-void DrawOnto(QPainter& painter, const QImage& image, const QRect& part, const Triple& to, QColor shade)
+// The frame columns covered by a strip's parallelogram (its left and right edges are vertical),
+// each sampling the strip's source column under it, shifted down the slope of the top edge and
+// scaled to the parallelogram's height: the affine drawing done one column at a time.
+void StripSamples(const Strip& strip, int h, const Triple& to, QSize frame, std::vector<LineSample>& samples)
 {
-    if (part.width() <= 0 || part.height() <= 0)
-        return;
-    const double sw = part.width();
-    const double sh = part.height();
-    const QTransform transform((to.upperRight.x() - to.upperLeft.x()) / sw,
-        (to.upperRight.y() - to.upperLeft.y()) / sw, (to.lowerLeft.x() - to.upperLeft.x()) / sh,
-        (to.lowerLeft.y() - to.upperLeft.y()) / sh, to.upperLeft.x(), to.upperLeft.y());
-    if (!transform.isInvertible())
+    samples.clear();
+    const double left = to.upperLeft.x();
+    const double width = to.upperRight.x() - left;
+    const double height = to.lowerLeft.y() - to.upperLeft.y();
+    if (!(width > 0.0) || !(height > 0.0) || strip.width <= 0 || h <= 0)
         return; // folded flat: nothing to see
-    painter.setTransform(transform);
-    painter.drawImage(QPointF(0.0, 0.0), image, part);
-    if (shade.alpha() > 0)
-        painter.fillRect(QRectF(0.0, 0.0, sw, sh), shade);
-    painter.resetTransform();
+    const double rise = (to.upperRight.y() - to.upperLeft.y()) / width;
+    const double columnsPerPixel = strip.width / width;
+    const double rowsPerPixel = h / height;
+    // A pixel is covered when its centre lies inside.
+    const auto covered = [](double from, double to, int limit) {
+        return std::pair { static_cast<int>(std::clamp(std::ceil(from - 0.5), 0.0, static_cast<double>(limit))),
+            static_cast<int>(std::clamp(std::ceil(to - 0.5), 0.0, static_cast<double>(limit))) };
+    };
+    const auto [firstColumn, lastColumn] = covered(left, left + width, frame.width());
+    for (int x = firstColumn; x < lastColumn; ++x) {
+        const double along = x + 0.5 - left;
+        const double column
+            = std::clamp(along * columnsPerPixel - 0.5, 0.0, static_cast<double>(strip.width - 1));
+        int j = static_cast<int>(column);
+        int weight = static_cast<int>(std::lround((column - j) * 256.0));
+        if (weight >= 256 && j + 1 < strip.width) {
+            ++j;
+            weight = 0;
+        }
+        const double top = to.upperLeft.y() + along * rise;
+        const auto [first, last] = covered(top, top + height, frame.height());
+        if (first >= last)
+            continue;
+        samples.push_back(LineSample { x, first, last, strip.x + j, strip.x + std::min(j + 1, strip.width - 1),
+            weight, (first + 0.5 - top) * rowsPerPixel - 0.5, rowsPerPixel });
+    }
+}
+
+// Colour kept under black of alpha `alpha` drawn over, in 256ths.
+int KeepUnder(int alpha)
+{
+    return ((255 - std::clamp(alpha, 0, 255)) * 256 + 127) / 255;
 }
 
 } // namespace
@@ -124,30 +152,33 @@ RenderResult RenderAccordion(RenderContext& c)
         : AccordionDirection::LeftToRight;
     const QRgb background = CurrentBackground(c);
 
-    QImage outgoing;
+    // The pictures transposed, so that each frame column reads its source column in order.
+    QImage outgoingColumns;
+    QImage incomingColumns;
     AccordionMotion motion;
+    std::vector<LineSample> samples;
     TransitionFrames frames;
     frames.setUp = [&] {
-        outgoing = TakeOutgoingImage(c);
+        outgoingColumns = TransposedPicture(TakeOutgoingImage(c));
+        // The incoming picture stands still during the transition: take it once.
+        incomingColumns
+            = TransposedPicture(c.pictureState.effectCanvas.convertToFormat(QImage::Format_RGB32));
         motion = StartMotion(c.rectScreen.width(), c.rectScreen.height(), c.transitionFrames, direction);
     };
     frames.draw = [&](int t) {
-        QPainter& painter = *c.frameGraphics;
-        const QImage& incoming = c.pictureState.effectCanvas;
         const int a = std::min(255, static_cast<int>(static_cast<float>(t + 1) * motion.da));
         Advance(motion);
-        painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        painter.fillRect(c.rectScreen, QColor::fromRgba(background));
+        c.frameGraphics->fillRect(c.rectScreen, QColor::fromRgba(background));
+        const int h = c.rectScreen.height();
+        const QSize frame = c.rectScreen.size();
         for (int j = 0; j < kStripCount; ++j) {
-            const QRect part(motion.strips[j].x, 0, motion.strips[j].width, c.rectScreen.height());
             const bool shaded = j % 2 == 1;
-            DrawOnto(painter, outgoing, part, motion.outgoing[j],
-                shaded ? QColor(0, 0, 0, a) : QColor(Qt::transparent));
-            DrawOnto(painter, incoming, part, motion.incoming[j],
-                shaded ? QColor(0, 0, 0, 255 - a) : QColor(Qt::transparent));
+            StripSamples(motion.strips[j], h, motion.outgoing[j], frame, samples);
+            SampleColumnsFromTransposed(outgoingColumns, c.frameBitmap, samples, shaded ? KeepUnder(a) : 256);
+            StripSamples(motion.strips[j], h, motion.incoming[j], frame, samples);
+            SampleColumnsFromTransposed(
+                incomingColumns, c.frameBitmap, samples, shaded ? KeepUnder(255 - a) : 256);
         }
-        painter.restore();
     };
     return RunTransitionSchedule(c, IncomingPicture::Still, frames);
 }
