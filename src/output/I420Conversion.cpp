@@ -28,7 +28,15 @@ inline int Green(std::uint32_t p) { return static_cast<int>((p >> 8) & 0xffu); }
 inline int Red(std::uint32_t p) { return static_cast<int>((p >> 16) & 0xffu); }
 
 // Written as plain loops over whole rows with no branches, which the compiler turns into vector code
-// (this file is built with -O3); the per-pixel reference below checks it byte for byte.
+// (this file is built with -O3, and the rows get an AVX2 version picked at load time where the
+// processor has it); the per-pixel reference below checks it byte for byte.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define SLIDECASTER_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define SLIDECASTER_VECTOR_CLONES
+#endif
+
+SLIDECASTER_VECTOR_CLONES
 void LumaRow(const std::uint32_t* __restrict pixels, std::uint8_t* __restrict luma, int width, Coefficients c)
 {
     for (int x = 0; x < width; ++x) {
@@ -37,6 +45,7 @@ void LumaRow(const std::uint32_t* __restrict pixels, std::uint8_t* __restrict lu
     }
 }
 
+SLIDECASTER_VECTOR_CLONES
 void ChromaRow(const std::uint32_t* __restrict top, const std::uint32_t* __restrict bottom, std::uint8_t* __restrict u,
                std::uint8_t* __restrict v, int halfWidth, Coefficients c)
 {
