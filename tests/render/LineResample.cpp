@@ -235,7 +235,7 @@ TEST(LineResample, SamplesMatchWholeLineSpansAndTheTransposedSourceGivesTheSameP
             QImage transposed(source.size(), QImage::Format_RGB32);
             transposed.fill(Qt::black);
             SampleColumnsFromTransposed(TransposedPicture(source), transposed, samples, 180);
-            EXPECT_EQ(Compare(direct, transposed, 0).pixelsOver, 0);
+            EXPECT_EQ(Compare(direct, transposed, 1).pixelsOver, 0); // mixed in another order
             EXPECT_NE(direct.pixel(40, 30), qRgb(0, 0, 0));
         }
     }

@@ -238,24 +238,40 @@ bool Clip(const LineSample& s, int sourceLines, int targetLines, int targetLengt
 }
 
 // One sample along a row: target pixels [first, last) of `out` from rows `line` and `next`.
+// `scratch` holds the two rows blended once over the part the sample reads, so that each target
+// pixel needs one two-pixel mix instead of four.
 template <bool Shaded>
 void SampleRow(const QRgb* line, const QRgb* next, std::int64_t lastIndex, const ClippedSample& c, QRgb* out,
-    std::uint32_t shade)
+    std::uint32_t shade, std::vector<QRgb>& scratch)
 {
     const auto put = [shade](QRgb p) { return Shaded ? Darken(p, shade) : p; };
+    if (c.weight != 0 && line != next) {
+        const std::int64_t end = c.position + (c.last - 1 - c.first) * c.step;
+        const std::int64_t low = std::clamp(std::min(c.position, end) >> 16, std::int64_t { 0 }, lastIndex);
+        const std::int64_t high
+            = std::clamp((std::max(c.position, end) >> 16) + 1, std::int64_t { 0 }, lastIndex);
+        scratch.resize(static_cast<std::size_t>(lastIndex) + 1);
+        QRgb* blended = scratch.data();
+        const std::uint32_t weight = c.weight;
+        for (std::int64_t k = low; k <= high; ++k)
+            blended[k] = Mix(line[k], next[k], weight);
+        // The ends are read when positions fall outside the line.
+        blended[0] = Mix(line[0], next[0], weight);
+        blended[lastIndex] = Mix(line[lastIndex], next[lastIndex], weight);
+        line = blended;
+    }
     std::int64_t u = c.position;
     int x = c.first;
     // Three runs, so that the middle one needs no clamping: before the first pixel centre, between
     // pixel centres, after the last one.
     for (; x < c.last && u <= 0; ++x, u += c.step)
-        out[x] = put(Mix(line[0], next[0], c.weight));
+        out[x] = put(line[0]);
     for (; x < c.last && (u >> 16) < lastIndex; ++x, u += c.step) {
         const auto i = static_cast<std::size_t>(u >> 16);
-        out[x] = put(Bilinear(
-            line[i], line[i + 1], next[i], next[i + 1], static_cast<std::uint32_t>((u >> 8) & 0xFF), c.weight));
+        out[x] = put(Mix(line[i], line[i + 1], static_cast<std::uint32_t>((u >> 8) & 0xFF)));
     }
     for (; x < c.last; ++x)
-        out[x] = put(Mix(line[lastIndex], next[lastIndex], c.weight));
+        out[x] = put(line[lastIndex]);
 }
 
 template <bool Shaded>
@@ -356,14 +372,15 @@ void SampleLines(
     const std::size_t targetStride = static_cast<std::size_t>(target.bytesPerLine()) / sizeof(QRgb);
 
     if (rows) {
+        std::vector<QRgb> scratch;
         for (const ClippedSample& c : clipped) {
             const QRgb* line = sourceBits + static_cast<std::size_t>(c.sourceLine) * sourceStride;
             const QRgb* next = sourceBits + static_cast<std::size_t>(c.nextLine) * sourceStride;
             QRgb* out = targetBits + static_cast<std::size_t>(c.targetLine) * targetStride;
             if (shade < 256)
-                SampleRow<true>(line, next, lastIndex, c, out, shade);
+                SampleRow<true>(line, next, lastIndex, c, out, shade, scratch);
             else
-                SampleRow<false>(line, next, lastIndex, c, out, shade);
+                SampleRow<false>(line, next, lastIndex, c, out, shade, scratch);
         }
         return;
     }
@@ -485,6 +502,7 @@ void SampleColumnsFromTransposed(
     constexpr std::size_t kBand = 16;
     const auto length = static_cast<std::size_t>(targetLength);
     std::vector<QRgb> tile(kBand * length);
+    std::vector<QRgb> scratch;
     for (std::size_t from = 0; from < clipped.size(); from += kBand) {
         const std::size_t to = std::min(clipped.size(), from + kBand);
         int top = targetLength;
@@ -495,9 +513,9 @@ void SampleColumnsFromTransposed(
             const QRgb* next = sourceBits + static_cast<std::size_t>(c.nextLine) * sourceStride;
             QRgb* row = tile.data() + (i - from) * length;
             if (shade < 256)
-                SampleRow<true>(line, next, lastIndex, c, row, shade);
+                SampleRow<true>(line, next, lastIndex, c, row, shade, scratch);
             else
-                SampleRow<false>(line, next, lastIndex, c, row, shade);
+                SampleRow<false>(line, next, lastIndex, c, row, shade, scratch);
             top = std::min(top, c.first);
             bottom = std::max(bottom, c.last);
         }
