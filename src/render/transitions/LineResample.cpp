@@ -266,6 +266,18 @@ void SampleRow(const QRgb* line, const QRgb* next, std::int64_t lastIndex, const
     // pixel centres, after the last one.
     for (; x < c.last && u <= 0; ++x, u += c.step)
         out[x] = put(line[0]);
+    if (c.step == 65536 && x < c.last) {
+        // Unscaled (a shifted line): one weight for the whole run, a loop the compiler vectorises.
+        const std::int64_t at = u >> 16;
+        const auto count = static_cast<int>(std::clamp<std::int64_t>(lastIndex - at, 0, c.last - x));
+        const std::uint32_t weight = static_cast<std::uint32_t>((u >> 8) & 0xFF);
+        const QRgb* from = line + at;
+        QRgb* to = out + x;
+        for (int k = 0; k < count; ++k)
+            to[k] = put(Mix(from[k], from[k + 1], weight));
+        x += count;
+        u += static_cast<std::int64_t>(count) * 65536;
+    }
     for (; x < c.last && (u >> 16) < lastIndex; ++x, u += c.step) {
         const auto i = static_cast<std::size_t>(u >> 16);
         out[x] = put(Mix(line[i], line[i + 1], static_cast<std::uint32_t>((u >> 8) & 0xFF)));
