@@ -79,8 +79,9 @@ QImage SmoothPicture(int which)
     for (int y = 0; y < 168; ++y)
         for (int x = 0; x < 224; ++x)
             image.setPixel(x, y,
-                which ? qRgb(40 + x / 2, 200 - y, static_cast<int>(128 + 90 * std::cos(x * 0.07 + y * 0.04)))
-                      : qRgb(200 - x / 2, 30 + y, static_cast<int>(128 + 90 * std::sin(x * 0.05 - y * 0.08))));
+                which
+                    ? qRgb(40 + x / 2, 200 - y, static_cast<int>(128 + 90 * std::cos(x * 0.07 + y * 0.04)))
+                    : qRgb(200 - x / 2, 30 + y, static_cast<int>(128 + 90 * std::sin(x * 0.05 - y * 0.08))));
     return image;
 }
 
@@ -115,7 +116,8 @@ QImage ReferenceFrame(const QImage& from, const QImage& to, int param, int frame
     const float dy = 0.2f * h / static_cast<float>(frames);
     for (int step = 0; step <= t; ++step)
         for (int j = 0; j < 6; ++j)
-            for (auto [tr, speed, sign] : { std::tuple { &p[j], &u, 1.0f }, std::tuple { &q[j], &v, -1.0f } }) {
+            for (auto [tr, speed, sign] :
+                { std::tuple { &p[j], &u, 1.0f }, std::tuple { &q[j], &v, -1.0f } }) {
                 tr->ulx += (*speed)[j];
                 tr->llx = tr->ulx;
                 tr->urx += (*speed)[j + 1];
@@ -133,7 +135,8 @@ QImage ReferenceFrame(const QImage& from, const QImage& to, int param, int frame
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     for (int j = 0; j < 6; ++j) {
         const QRect part(strips[j].x, 0, strips[j].width, 168);
-        for (auto [tr, image, shade] : { std::tuple { &p[j], &from, a }, std::tuple { &q[j], &to, 255 - a } }) {
+        for (auto [tr, image, shade] :
+            { std::tuple { &p[j], &from, a }, std::tuple { &q[j], &to, 255 - a } }) {
             const double sw = part.width();
             const QTransform transform((tr->urx - tr->ulx) / sw, (tr->ury - tr->uly) / sw,
                 (tr->llx - tr->ulx) / 168.0, (tr->lly - tr->uly) / 168.0, tr->ulx, tr->uly);

@@ -113,7 +113,8 @@ void StripSamples(const Strip& strip, int h, const Triple& to, QSize frame, std:
     const double rowsPerPixel = h / height;
     // A pixel is covered when its centre lies inside.
     const auto covered = [](double from, double to, int limit) {
-        return std::pair { static_cast<int>(std::clamp(std::ceil(from - 0.5), 0.0, static_cast<double>(limit))),
+        return std::pair { static_cast<int>(
+                               std::clamp(std::ceil(from - 0.5), 0.0, static_cast<double>(limit))),
             static_cast<int>(std::clamp(std::ceil(to - 0.5), 0.0, static_cast<double>(limit))) };
     };
     const auto [firstColumn, lastColumn] = covered(left, left + width, frame.width());
@@ -131,8 +132,9 @@ void StripSamples(const Strip& strip, int h, const Triple& to, QSize frame, std:
         const auto [first, last] = covered(top, top + height, frame.height());
         if (first >= last)
             continue;
-        samples.push_back(LineSample { x, first, last, strip.x + j, strip.x + std::min(j + 1, strip.width - 1),
-            weight, (first + 0.5 - top) * rowsPerPixel - 0.5, rowsPerPixel });
+        samples.push_back(
+            LineSample { x, first, last, strip.x + j, strip.x + std::min(j + 1, strip.width - 1), weight,
+                (first + 0.5 - top) * rowsPerPixel - 0.5, rowsPerPixel });
     }
 }
 

@@ -195,7 +195,7 @@ inline QRgb Bilinear(QRgb tl, QRgb tr, QRgb bl, QRgb br, std::uint32_t across, s
     const std::uint32_t wbr = (across * down) >> 8;
     const std::uint32_t wtl = 256u - wtr - wbl - wbr;
     const std::uint32_t rb = (((tl & 0x00FF00FFu) * wtl + (tr & 0x00FF00FFu) * wtr + (bl & 0x00FF00FFu) * wbl
-                                 + (br & 0x00FF00FFu) * wbr)
+                                  + (br & 0x00FF00FFu) * wbr)
                                  >> 8)
         & 0x00FF00FFu;
     const std::uint32_t ag = (((tl >> 8) & 0x00FF00FFu) * wtl + ((tr >> 8) & 0x00FF00FFu) * wtr
@@ -287,8 +287,9 @@ void SampleRow(const QRgb* line, const QRgb* next, std::int64_t lastIndex, const
 }
 
 template <bool Shaded>
-void SampleColumns(const std::vector<ClippedSample>& clipped, const QRgb* sourceBits, std::size_t sourceStride,
-    std::int64_t lastIndex, QRgb* targetBits, std::size_t targetStride, std::uint32_t shade)
+void SampleColumns(const std::vector<ClippedSample>& clipped, const QRgb* sourceBits,
+    std::size_t sourceStride, std::int64_t lastIndex, QRgb* targetBits, std::size_t targetStride,
+    std::uint32_t shade)
 {
     // Kept apart and compact: the row loop reads them for every sample.
     const std::size_t n = clipped.size();
@@ -450,8 +451,8 @@ void FaceSamples(QSize sourceSize, QSize targetSize, LineAxis axis, const QRectF
             continue;
         int first = 0;
         int last = 0;
-        if (!covered(acrossStart + inset * pixelsPerFacePixel, acrossStart + (length - inset) * pixelsPerFacePixel,
-                targetLength, first, last))
+        if (!covered(acrossStart + inset * pixelsPerFacePixel,
+                acrossStart + (length - inset) * pixelsPerFacePixel, targetLength, first, last))
             continue;
         const double sourcePerFacePixel = length / kept;
         samples.push_back(LineSample { t, first, last, j, std::min(j + 1, lines - 1), weight,
@@ -464,8 +465,9 @@ QImage TransposedPicture(const QImage& picture)
 {
     if (picture.isNull())
         return {};
-    const QImage from = IsFourByte(picture.format()) ? picture
-                                                     : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage from = IsFourByte(picture.format())
+        ? picture
+        : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage transposed(from.height(), from.width(), from.format());
     if (transposed.isNull())
         return {};
@@ -479,7 +481,8 @@ QImage TransposedPicture(const QImage& picture)
             for (int y = y0; y < std::min(from.height(), y0 + kBlock); ++y) {
                 const QRgb* in = sourceBits + static_cast<std::size_t>(y) * sourceStride;
                 for (int x = x0; x < std::min(from.width(), x0 + kBlock); ++x)
-                    targetBits[static_cast<std::size_t>(x) * targetStride + static_cast<std::size_t>(y)] = in[x];
+                    targetBits[static_cast<std::size_t>(x) * targetStride + static_cast<std::size_t>(y)]
+                        = in[x];
             }
     return transposed;
 }

@@ -56,8 +56,8 @@ struct LineSample {
 // the line's ends), mixed by the weight, colour multiplied by `keep` / 256 (0..256; the alpha stays),
 // copied over the target pixel. Later samples win where they overlap. Columns are processed row by
 // row, so memory is walked in order. Images as for ResampleLines; NaN or huge positions skip the sample.
-void SampleLines(const QImage& source, QImage& target, LineAxis axis, std::span<const LineSample> samples,
-    int keep = 256);
+void SampleLines(
+    const QImage& source, QImage& target, LineAxis axis, std::span<const LineSample> samples, int keep = 256);
 
 // The picture mirrored about its diagonal (its column k becomes row k), 32-bit; null for a null picture.
 [[nodiscard]] QImage TransposedPicture(const QImage& picture);
