@@ -107,8 +107,13 @@ class AudioPreparationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetBaseFolder(SLIDECASTER_PROGRAM_DIR);
         ASSERT_TRUE(dir.isValid());
+        // A program folder of the test's own, holding the real module: the run log it writes is
+        // then this test's alone, whatever runs beside it.
+        program = fs::path(dir.path().toStdString()) / "program";
+        fs::create_directories(program);
+        fs::create_symlink(fs::path(SLIDECASTER_PROGRAM_DIR) / "libxToMp2.so", program / "libxToMp2.so");
+        SetBaseFolder(program);
         temp = (fs::path(dir.path().toStdString()) / "temp").string();
         fs::create_directories(temp);
     }
@@ -121,6 +126,7 @@ protected:
 
     QTemporaryDir dir;
     std::string temp;
+    fs::path program;
 };
 
 // Sets `event` as soon as `file` appears (the module creates its destination when it starts).
@@ -321,7 +327,7 @@ TEST_F(AudioPreparationTest, FailuresGiveTheirCodes)
         EXPECT_NE(
             std::find(messages.begin(), messages.end(), "Load audio converter module error"), messages.end());
         EXPECT_EQ(MeasureAudioLength(File("good.wav")), 0);
-        SetBaseFolder(SLIDECASTER_PROGRAM_DIR);
+        SetBaseFolder(program);
     }
 }
 
