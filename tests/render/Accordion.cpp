@@ -29,11 +29,6 @@ protected:
     }
 };
 
-QRect Mirrored(const QRect& r)
-{
-    return QRect(224 - r.x() - r.width(), r.y(), r.width(), r.height());
-}
-
 } // namespace
 
 TEST_F(AccordionTest, HalfwayTheIncomingStripsFillOneHalfAndTheOutgoingTheOther)
