@@ -80,7 +80,7 @@ run_case() { # name profile size rate codec-args muxer
 
 echo "End-to-end encode, $pictures pictures 3000x2000, 3 s + 2 s, mixed effects, Alpha transitions, music"
 run_case dvd-ntsc "DVD NTSC" 720x480 30000/1001 \
-  "-c:v mpeg2video -b:v 8000k -maxrate 9800k -bufsize 1835k -g 18 -pix_fmt yuv420p" dvd mpg
+  "-c:v mpeg2video -bf 2 -b:v 8000k -maxrate 9800k -bufsize 1835k -g 18 -pix_fmt yuv420p" dvd mpg
 run_case hd720 "H.264 MP4 HD (1280x720, 29.97 fps, AAC)" 1280x720 30000/1001 \
   "-c:v libx264 -preset medium -profile:v high -b:v 5000k -pix_fmt yuv420p" mp4 mp4
 
