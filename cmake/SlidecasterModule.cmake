@@ -21,6 +21,8 @@ function(add_module_test module name)
   set(target test_${module}_${name})
   add_executable(${target} ${PROJECT_SOURCE_DIR}/tests/${module}/${name}.cpp)
   target_link_libraries(${target} PRIVATE ${module} testsupport GTest::gtest GTest::gtest_main)
+  # GoogleTest's assertions expand to if/else, which an unbraced `if` around them trips.
+  target_compile_options(${target} PRIVATE -Wno-dangling-else)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # Tests find the built program folder (modules, sample pictures) through this definition.
   target_compile_definitions(${target} PRIVATE SLIDECASTER_PROGRAM_DIR="${SLIDECASTER_PROGRAM_DIR}")

@@ -359,7 +359,7 @@ TEST_F(ProjectFileTest, RepetitionInAHostileFileIsBounded)
         tracks += "<audio><originalFileName>/gone/" + std::to_string(i) + ".mp3</originalFileName></audio>";
     std::string shows = Show("Music", "0", tracks + Pic(red));
     for (int i = 0; i < 60; ++i)
-        shows += Show("S" + std::to_string(i), "0", Pic(red));
+        shows += Show(std::string("S").append(std::to_string(i)), "0", Pic(red));
     notifier.messages.clear();
     ASSERT_TRUE(Open(ProjectFileText(shows)));
     EXPECT_EQ(measured, 1);

@@ -21,6 +21,13 @@ OutputProfile Profile(const std::string& videoCodec, const std::string& size, co
     return slidecaster::testing::MakeProfile(videoCodec, size, rate, "6000", audioCodec, "48000", ext);
 }
 
+EncodeRequest RequestFor(const Slideshow& show)
+{
+    EncodeRequest request;
+    request.slideshow = &show;
+    return request;
+}
+
 class EncodeSlideshowTest : public ::testing::Test {
 protected:
     void SetUp() override { SetBaseFolder(SLIDECASTER_PROGRAM_DIR); }
@@ -90,7 +97,7 @@ TEST_F(EncodeSlideshowTest, HdMp4IsH264WithBt709Tags)
     const std::string output = dir.filePath("hd.mp4").toStdString();
     const Slideshow show = Show(1, output);
     const OutputProfile profile = Profile("libx264", "1280x720", "25", "aac", "mp4");
-    ASSERT_EQ(EncodeSlideshow(EncodeRequest{0, &show}, &profile), kRenderOk);
+    ASSERT_EQ(EncodeSlideshow(RequestFor(show), &profile), kRenderOk);
     const probe::MediaInfo info = probe::Probe(output, true);
     ASSERT_TRUE(info.video);
     EXPECT_EQ(info.video->codec, "h264");
@@ -110,17 +117,17 @@ TEST_F(EncodeSlideshowTest, RunsThatCannotStartGiveResultOne)
 {
     const Slideshow show = Show(1, dir.filePath("x.mpg").toStdString());
     const OutputProfile unknownSize = Profile("mpeg2video", "1000x1000", "25", "mp2", "mpg");
-    EXPECT_EQ(EncodeSlideshow(EncodeRequest{0, &show}, &unknownSize), kRenderDidNotStart);
-    EXPECT_EQ(EncodeSlideshow(EncodeRequest{0, &show}, nullptr), kRenderDidNotStart);
+    EXPECT_EQ(EncodeSlideshow(RequestFor(show), &unknownSize), kRenderDidNotStart);
+    EXPECT_EQ(EncodeSlideshow(RequestFor(show), nullptr), kRenderDidNotStart);
 
     const OutputProfile dvd = Profile("mpeg2video", "720x576", "25", "mp2", "mpg");
     const Slideshow nowhere = Show(1, dir.filePath("no/such/folder/x.mpg").toStdString());
-    EXPECT_EQ(EncodeSlideshow(EncodeRequest{0, &nowhere}, &dvd), kRenderDidNotStart);
+    EXPECT_EQ(EncodeSlideshow(RequestFor(nowhere), &dvd), kRenderDidNotStart);
     EXPECT_FALSE(std::filesystem::exists(dir.filePath("no/such/folder/x.mpg").toStdString()));
 
     QTemporaryDir empty; // a program folder without the module
     SetBaseFolder(empty.path().toStdString());
-    EXPECT_EQ(EncodeSlideshow(EncodeRequest{0, &show}, &dvd), kRenderDidNotStart);
+    EXPECT_EQ(EncodeSlideshow(RequestFor(show), &dvd), kRenderDidNotStart);
 }
 
 TEST_F(EncodeSlideshowTest, AStopEndsTheRunWithResultTwo)
@@ -128,7 +135,7 @@ TEST_F(EncodeSlideshowTest, AStopEndsTheRunWithResultTwo)
     const Slideshow show = Show(3, dir.filePath("stopped.mpg").toStdString());
     const OutputProfile dvd = Profile("mpeg2video", "720x576", "25", "mp2", "mpg");
     Event stop(Event::Reset::Manual);
-    EncodeRequest request{0, &show};
+    EncodeRequest request = RequestFor(show);
     request.stopEvent = &stop;
     request.progress = [&](int progress, void*) {
         if (progress > 20000)
