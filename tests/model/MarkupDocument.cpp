@@ -1,4 +1,5 @@
 // Tests of the markup document: parsing and its error texts, the cursor, escaping, writing layout, files.
+#include "support/TempFolder.h"
 #include "model/MarkupDocument.h"
 
 #include "model/MarkupFile.h"
@@ -15,6 +16,8 @@
 
 using namespace slidecaster;
 namespace fs = std::filesystem;
+using slidecaster::testing::ReadAll;
+using slidecaster::testing::TempFolder;
 
 namespace {
 
@@ -29,20 +32,6 @@ void WriteBytes(const fs::path& path, std::string_view bytes)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "markup-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // Every position lies inside the text and the tree links stay in range.
 ::testing::AssertionResult PositionsConsistent(const MarkupDocument& doc)

@@ -1,5 +1,6 @@
 // Audio preparation against the built audio converter module: conversion, joining with looping,
 // cancellation, the run log, failures, unique converted names and the joined stream read back.
+#include "support/TempFolder.h"
 #include "output/AudioPreparation.h"
 
 #include "model/Slideshow.h"
@@ -23,6 +24,8 @@
 
 using namespace slidecaster;
 namespace fs = std::filesystem;
+using slidecaster::testing::ReadAll;
+using slidecaster::testing::TempFolder;
 namespace probe = slidecaster::encoder::testing;
 
 namespace {
@@ -54,12 +57,6 @@ void WriteSineWav(const fs::path& path, double seconds, int rate = 44100, int ch
         for (int c = 0; c < channels; ++c)
             u16(static_cast<std::uint16_t>(sample));
     }
-}
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), {} };
 }
 
 std::vector<std::unique_ptr<AudioTrack>> Tracks(

@@ -1,5 +1,6 @@
 // Tests of the output profiles: loading groups and damaged files, editing values, the shipped set, frame
 // sizes.
+#include "support/TempFolder.h"
 #include "output/OutputProfile.h"
 
 #include "model/MarkupDocument.h"
@@ -14,28 +15,10 @@
 
 using namespace slidecaster;
 namespace fs = std::filesystem;
+using slidecaster::testing::ReadAll;
+using slidecaster::testing::TempFolder;
 
 namespace {
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "profile-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void WriteAll(const fs::path& path, std::string_view bytes)
 {

@@ -1,4 +1,5 @@
 // Tests of the run log: the line format, appending, silence on failure, the month name under any locale.
+#include "support/TempFolder.h"
 #include "output/RunLog.h"
 
 #include "platform/BaseFolder.h"
@@ -15,28 +16,10 @@
 
 using namespace slidecaster;
 namespace fs = std::filesystem;
+using slidecaster::testing::ReadAll;
+using slidecaster::testing::TempFolder;
 
 namespace {
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "runlog-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::tm March7th2011()
 {

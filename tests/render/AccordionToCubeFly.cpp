@@ -30,26 +30,6 @@ const Kind kKinds[] = {
     { "Cube fly left", 5, 3, 0 },
 };
 
-class StoppingSink final : public FrameSink {
-public:
-    StoppingSink(Event& stop, int stopAt)
-        : stop_(stop)
-        , stopAt_(stopAt)
-    {
-    }
-    void ShowFrame(const QImage&) override
-    {
-        if (++count == stopAt_)
-            stop_.Set();
-    }
-    bool WantsPacing() const override { return false; }
-    int count = 0;
-
-private:
-    Event& stop_;
-    int stopAt_;
-};
-
 class FirstFamilyTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -106,7 +86,7 @@ TEST_F(FirstFamilyTest, StopInTheMiddleReturnsStoppedAtOnce)
         context.windowGraphics = &sink;
         context.stopEvent = &stop;
         EXPECT_EQ(RunTransitionStep(context, 25), kRenderStopped);
-        EXPECT_EQ(sink.count, 21);
+        EXPECT_EQ(sink.shown, 21);
     }
 }
 

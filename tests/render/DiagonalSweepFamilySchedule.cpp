@@ -32,27 +32,6 @@ const KindCase kCases[] = {
     { "RotateIn anticlockwise", 11, 1, 0 },
 };
 
-// Sets the stop event when the frame numbered `stopAt` (counting the first picture's frame as 0) is shown.
-class StoppingSink final : public FrameSink {
-public:
-    StoppingSink(Event& stop, int stopAt)
-        : stop_(stop)
-        , stopAt_(stopAt)
-    {
-    }
-    void ShowFrame(const QImage&) override
-    {
-        if (shown++ == stopAt_)
-            stop_.Set();
-    }
-    bool WantsPacing() const override { return false; }
-    int shown = 0;
-
-private:
-    Event& stop_;
-    int stopAt_;
-};
-
 class FamilySchedule : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -115,7 +94,7 @@ TEST_F(FamilySchedule, AStopInTheMiddleEndsTheStepWithResultTwo)
         TransitionPairSource source(
             setup.from, setup.to, setup.effect, std::move(transition), 2, 1, 0xFF000000);
         Event stop(Event::Reset::Manual);
-        StoppingSink sink(stop, 10); // the tenth transition frame
+        StoppingSink sink(stop, 11); // the letterboxed first picture, then ten transition frames
         RenderContext context(RenderMode::TransitionPreview, 224, 168, source);
         context.windowGraphics = &sink;
         context.stopEvent = &stop;

@@ -20,14 +20,6 @@ std::vector<FlipFrame> Frames(FlipAxis axis, int w, int h, int n)
     return frames;
 }
 
-void ExpectRect(const QRectF& actual, const QRectF& expected, double tolerance)
-{
-    EXPECT_NEAR(actual.x(), expected.x(), tolerance);
-    EXPECT_NEAR(actual.y(), expected.y(), tolerance);
-    EXPECT_NEAR(actual.width(), expected.width(), tolerance);
-    EXPECT_NEAR(actual.height(), expected.height(), tolerance);
-}
-
 } // namespace
 
 TEST(FlipGeometry, FiveFramesSplitTwoOutgoingThenThreeIncoming)
@@ -53,17 +45,17 @@ TEST(FlipGeometry, FiveFramesSplitTwoOutgoingThenThreeIncoming)
         };
         // Frame 0: face from 0.25 across to 0.75 across, long (near) edge from -0.075 to 1.075 along,
         // far edge 0.175 .. 0.825 along.
-        ExpectRect(
+        ExpectRectNear(
             frames[0].target, oriented(0.25 * across, -0.075 * along, 0.5 * across, 1.15 * along), 1e-3);
         EXPECT_NEAR(frames[0].rho, (1 - 0.65 / 1.15) * along * 0.5 / across, 1e-5);
         // Frame 1: edge-on; the near edge is 1.3 along, the far one 0.3.
-        ExpectRect(frames[1].target, oriented(0.5 * across, -0.15 * along, 0.0, 1.3 * along), 1e-3);
+        ExpectRectNear(frames[1].target, oriented(0.5 * across, -0.15 * along, 0.0, 1.3 * along), 1e-3);
         EXPECT_NEAR(frames[1].rho, (1 - 0.3 / 1.3) * along * 0.5 / across, 1e-5);
         // Frame 2: the incoming face starts from the centre line, its far edge now long.
-        ExpectRect(frames[2].target,
+        ExpectRectNear(frames[2].target,
             oriented(0.5 * across - across / 6, -0.15 * along + 0.05 * along, across / 3, 1.2 * along), 1e-3);
         // Frame 4: flat on the frame.
-        ExpectRect(frames[4].target, oriented(0, 0, across, along), 1e-3);
+        ExpectRectNear(frames[4].target, oriented(0, 0, across, along), 1e-3);
         EXPECT_NEAR(frames[4].rho, 0.0, 1e-5);
     }
 }
@@ -72,7 +64,7 @@ TEST(FlipGeometry, OneFrameIsTheIncomingFaceFlatAndNoRateOfAnEmptyHalf)
 {
     const std::vector<FlipFrame> frames = Frames(FlipAxis::Vertical, 224, 168, 1);
     EXPECT_EQ(frames[0].face, FlipFace::Incoming);
-    ExpectRect(frames[0].target, QRectF(0, 0, 224, 168), 1e-3);
+    ExpectRectNear(frames[0].target, QRectF(0, 0, 224, 168), 1e-3);
     EXPECT_TRUE(std::isfinite(frames[0].rho));
 }
 

@@ -20,14 +20,6 @@ std::vector<FlyFrame> Frames(FlyMode mode, int w, int h, int n)
     return frames;
 }
 
-void ExpectRect(const QRectF& actual, const QRectF& expected, double tolerance)
-{
-    EXPECT_NEAR(actual.x(), expected.x(), tolerance);
-    EXPECT_NEAR(actual.y(), expected.y(), tolerance);
-    EXPECT_NEAR(actual.width(), expected.width(), tolerance);
-    EXPECT_NEAR(actual.height(), expected.height(), tolerance);
-}
-
 } // namespace
 
 TEST(FlyGeometry, FlyOutShrinksByWholePixelsPerFrameInTheSecondHalf)
@@ -36,7 +28,7 @@ TEST(FlyGeometry, FlyOutShrinksByWholePixelsPerFrameInTheSecondHalf)
     const std::vector<FlyFrame> frames = Frames(FlyMode::Out, 224, 168, 50);
     EXPECT_NEAR(frames[26].face.c - frames[25].face.c, 4.0, 1e-4);
     EXPECT_NEAR(frames[26].face.d - frames[25].face.d, -4.0, 1e-4);
-    ExpectRect(frames[49].target, QRectF(100, 84, 24, 0), 1e-3);
+    ExpectRectNear(frames[49].target, QRectF(100, 84, 24, 0), 1e-3);
     // Lying on the floor at the end of the first half: top edge half as wide, three quarters down.
     const FlyFace floor = frames[24].face;
     EXPECT_NEAR(floor.a, 56, 1e-3);
@@ -53,12 +45,12 @@ TEST(FlyGeometry, FlyInGrowsOnTheFloorThenStandsUp)
 {
     const std::vector<FlyFrame> frames = Frames(FlyMode::In, 224, 168, 50);
     // Frame H1 - 1 = 24: full width at the bottom, half at the top, a quarter of the frame high.
-    ExpectRect(frames[24].target, QRectF(0, 126, 224, 42), 1e-3);
+    ExpectRectNear(frames[24].target, QRectF(0, 126, 224, 42), 1e-3);
     EXPECT_NEAR(frames[24].face.b - frames[24].face.a, 112, 1e-3);
     EXPECT_NEAR(frames[24].rho, 0.5f * 224 * 0.5f / 168, 1e-4);
     // Frame 0 already grew once: w / H1 wide at the bottom.
     EXPECT_NEAR(frames[0].target.width(), 224.0 / 25, 1e-3);
-    ExpectRect(frames[49].target, QRectF(0, 0, 224, 168), 1e-3);
+    ExpectRectNear(frames[49].target, QRectF(0, 0, 224, 168), 1e-3);
     EXPECT_NEAR(frames[49].rho, 0.0, 1e-4);
     for (const FlyFrame& frame : frames)
         EXPECT_TRUE(frame.redraw);
@@ -68,7 +60,7 @@ TEST(FlyGeometry, OneFrameCompletesTheMotionInsteadOfDividingByZero)
 {
     // N = 1: H1 = 0, so the first half computes no rate and the face starts where it would end.
     const FlyFrame in = Frames(FlyMode::In, 224, 168, 1)[0];
-    ExpectRect(in.target, QRectF(0, 0, 224, 168), 1e-3);
+    ExpectRectNear(in.target, QRectF(0, 0, 224, 168), 1e-3);
     EXPECT_NEAR(in.rho, 0.0, 1e-5);
     const FlyFrame out = Frames(FlyMode::Out, 224, 168, 1)[0];
     EXPECT_TRUE(out.redraw);
@@ -80,21 +72,9 @@ TEST(FlyGeometry, OneFrameCompletesTheMotionInsteadOfDividingByZero)
     EXPECT_TRUE(std::isfinite(none.Next().rho));
 }
 
-class FlyFrames : public ::testing::Test {
+class FlyFrames : public RedToBlueStep {
 protected:
-    QTemporaryDir dir;
-    const QColor red { 200, 0, 0 };
-    const QColor blue { 0, 0, 200 };
-    StepRun Run(int param)
-    {
-        StepSetup setup;
-        setup.from = WriteFlatPicture(dir, "red", red, { 224, 168 });
-        setup.to = WriteFlatPicture(dir, "blue", blue, { 224, 168 });
-        setup.kind = 9;
-        setup.param = param;
-        setup.transitionSeconds = 2; // N = 50
-        return RenderOneStep(setup);
-    }
+    StepRun Run(int param) { return RenderOneStep(Setup(9, param)); }
 };
 
 TEST_F(FlyFrames, FlyInLiesOnTheFloorBeforeStandingUp)

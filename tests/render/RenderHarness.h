@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/TransitionSettings.h"
+#include "platform/Event.h"
 #include "render/RenderSteps.h"
 #include "render/SlideshowSource.h"
 
@@ -44,6 +45,24 @@ private:
     int count_ = 0;
 };
 
+// Sets `stop` when the `stopAt`-th frame (counting from 1, the letterboxed first picture included) is shown.
+class StoppingSink final : public FrameSink {
+public:
+    StoppingSink(Event& stop, int stopAt) : stop_(stop), stopAt_(stopAt) {}
+    void ShowFrame(const QImage&) override
+    {
+        if (++shown == stopAt_)
+            stop_.Set();
+    }
+    bool WantsPacing() const override { return false; }
+
+    int shown = 0;
+
+private:
+    Event& stop_;
+    int stopAt_;
+};
+
 struct StepRun {
     RenderResult result = kRenderOk;
     std::vector<QImage> frames; // the step's frames only (transition, then display)
@@ -82,6 +101,34 @@ inline StepRun RenderOneStep(const StepSetup& setup)
     if (!sink.frames.empty())
         run.frames.assign(sink.frames.begin() + 1, sink.frames.end());
     return run;
+}
+
+// One step at 25 fps from a flat red picture into a flat blue one, both 224 x 168; N = 50.
+class RedToBlueStep : public ::testing::Test {
+protected:
+    StepSetup Setup(int kind, int param, int param2 = 0) const
+    {
+        StepSetup setup;
+        setup.from = WriteFlatPicture(dir, "red", red, {224, 168});
+        setup.to = WriteFlatPicture(dir, "blue", blue, {224, 168});
+        setup.kind = kind;
+        setup.param = param;
+        setup.param2 = param2;
+        setup.transitionSeconds = 2;
+        return setup;
+    }
+
+    QTemporaryDir dir;
+    const QColor red{200, 0, 0};
+    const QColor blue{0, 0, 200};
+};
+
+inline void ExpectRectNear(const QRectF& actual, const QRectF& expected, double tolerance)
+{
+    EXPECT_NEAR(actual.x(), expected.x(), tolerance);
+    EXPECT_NEAR(actual.y(), expected.y(), tolerance);
+    EXPECT_NEAR(actual.width(), expected.width(), tolerance);
+    EXPECT_NEAR(actual.height(), expected.height(), tolerance);
 }
 
 } // namespace slidecaster::testing

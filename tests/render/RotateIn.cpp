@@ -40,21 +40,9 @@ TEST(RotateInGeometry, TheLastFrameIsFlatOnTheFrame)
     }
 }
 
-class RotateInFrames : public ::testing::Test {
+class RotateInFrames : public RedToBlueStep {
 protected:
-    QTemporaryDir dir;
-    const QColor red { 200, 0, 0 };
-    const QColor blue { 0, 0, 200 };
-    StepRun Run(int param)
-    {
-        StepSetup setup;
-        setup.from = WriteFlatPicture(dir, "red", red, { 224, 168 });
-        setup.to = WriteFlatPicture(dir, "blue", blue, { 224, 168 });
-        setup.kind = 11;
-        setup.param = param;
-        setup.transitionSeconds = 2; // N = 50
-        return RenderOneStep(setup);
-    }
+    StepRun Run(int param) { return RenderOneStep(Setup(11, param)); }
 };
 
 TEST_F(RotateInFrames, TheFaceWidensFromTheCentreLine)
