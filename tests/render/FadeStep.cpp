@@ -1,4 +1,5 @@
 // The fade step: alpha table, per-pixel counting, and the fast entry form against the counting one.
+#include "support/PixelCheck.h"
 #include "render/transitions/FadeStep.h"
 
 #include <QPainter>
@@ -7,29 +8,10 @@
 #include <gtest/gtest.h>
 
 using namespace slidecaster;
+using slidecaster::testing::Compare;
+using slidecaster::testing::Difference;
 
 namespace {
-
-// Largest per-channel difference and the number of pixels differing by more than `tolerance`.
-struct Difference {
-    int largest = 0;
-    int pixelsOver = 0;
-};
-Difference Compare(const QImage& a, const QImage& b, int tolerance)
-{
-    Difference d;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            const int diff = std::max({ std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                std::abs(qBlue(p) - qBlue(q)) });
-            d.largest = std::max(d.largest, diff);
-            if (diff > tolerance)
-                ++d.pixelsOver;
-        }
-    return d;
-}
 
 QImage Noise(QSize size, quint32 seed)
 {

@@ -1,5 +1,6 @@
 // The tapered face of Flip, Fly and Rotate in: one resample per line against the face buffer of one-pixel
 // slices drawn scaled into the face's rectangle.
+#include "support/PixelCheck.h"
 #include "render/transitions/FlipFaceBuffer.h"
 
 #include <QPainter>
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 using namespace slidecaster;
+using slidecaster::testing::Compare;
+using slidecaster::testing::Difference;
 
 namespace {
 
@@ -49,27 +52,6 @@ QImage SlicedFace(const QImage& picture, LineAxis axis, float rho, InsetOrigin o
             painter.drawImage(target, slice);
     }
     return face;
-}
-
-struct Difference {
-    int differing = 0;
-    int worst = 0;
-};
-
-Difference Compare(const QImage& a, const QImage& b, int tolerance)
-{
-    Difference d;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            const int delta = std::max({ std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                std::abs(qBlue(p) - qBlue(q)) });
-            d.worst = std::max(d.worst, delta);
-            if (delta > tolerance)
-                ++d.differing;
-        }
-    return d;
 }
 
 } // namespace
@@ -119,8 +101,8 @@ TEST(FlipFaceBuffer, OneResamplePerLineMatchesScalingTheSlicedFaceBuffer)
         // larger differences stay on the outline.
         const Difference d = Compare(canvas, reference, 32);
         const int limit = 2 * (c.size.width() + c.size.height());
-        EXPECT_LE(d.differing, limit) << "worst channel difference " << d.worst;
-        if (d.differing > limit) {
+        EXPECT_LE(d.pixelsOver, limit) << "worst channel difference " << d.largest;
+        if (d.pixelsOver > limit) {
             canvas.save("tapered-fast.png");
             reference.save("tapered-reference.png");
         }

@@ -1,4 +1,5 @@
 // Line-by-line resampling against one-pixel slices drawn scaled with smooth scaling.
+#include "support/PixelCheck.h"
 #include "render/transitions/LineResample.h"
 
 #include <QPainter>
@@ -9,28 +10,10 @@
 #include <vector>
 
 using namespace slidecaster;
+using slidecaster::testing::Compare;
+using slidecaster::testing::Difference;
 
 namespace {
-
-struct Difference {
-    int largest = 0;
-    int pixelsOver = 0;
-};
-Difference Compare(const QImage& a, const QImage& b, int tolerance)
-{
-    Difference d;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            const int diff = std::max({ std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                std::abs(qBlue(p) - qBlue(q)) });
-            d.largest = std::max(d.largest, diff);
-            if (diff > tolerance)
-                ++d.pixelsOver;
-        }
-    return d;
-}
 
 // Smooth content: neighbouring pixels close, so interpolation differences stay small.
 QImage Gradient(QSize size)

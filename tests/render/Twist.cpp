@@ -105,25 +105,6 @@ QImage ReferenceFrame(const QImage& outgoing, const QImage& incoming, int frames
     return result;
 }
 
-struct Difference {
-    int largest = 0;
-    int pixelsOver = 0;
-};
-Difference Compare(const QImage& a, const QImage& b, int tolerance)
-{
-    Difference d;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            const int diff = std::max({ std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                std::abs(qBlue(p) - qBlue(q)) });
-            d.largest = std::max(d.largest, diff);
-            d.pixelsOver += diff > tolerance ? 1 : 0;
-        }
-    return d;
-}
-
 } // namespace
 
 TEST(TwistStep, HalfwayTheLineStandsInTheMiddle)

@@ -1,6 +1,7 @@
 // Pixel checks for rendered frames.
 #include "support/PixelCheck.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace slidecaster::testing {
@@ -40,6 +41,22 @@ QColor MeanColour(const QImage& image, const QRect& region)
            << ") has mean rgb(" << mean.red() << "," << mean.green() << "," << mean.blue() << "), expected rgb("
            << expected.red() << "," << expected.green() << "," << expected.blue() << ") +-" << tolerance
            << "; frame saved as " << file;
+}
+
+Difference Compare(const QImage& a, const QImage& b, int tolerance)
+{
+    Difference d;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const int diff = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                       std::abs(qBlue(p) - qBlue(q))});
+            d.largest = std::max(d.largest, diff);
+            if (diff > tolerance)
+                ++d.pixelsOver;
+        }
+    return d;
 }
 
 } // namespace slidecaster::testing

@@ -17,4 +17,12 @@ QColor MeanColour(const QImage& image, const QRect& region);
 ::testing::AssertionResult RegionIs(const QImage& image, const QRect& region, QColor expected, int tolerance,
                                     const std::string& name = "failed-frame");
 
+// How far two images of one size lie apart: the largest per-channel difference, and the number of
+// pixels whose difference exceeds `tolerance`.
+struct Difference {
+    int largest = 0;
+    int pixelsOver = 0;
+};
+Difference Compare(const QImage& a, const QImage& b, int tolerance);
+
 } // namespace slidecaster::testing
