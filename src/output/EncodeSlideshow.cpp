@@ -8,10 +8,13 @@
 #include "output/RunLog.h"
 #include "platform/BaseFolder.h"
 #include "platform/SharedModule.h"
+#include "platform/ThreadPriority.h"
 #include "render/RenderSteps.h"
 #include "render/SlideshowSource.h"
 
 #include <cstdio>
+#include <exception>
+#include <thread>
 #include <vector>
 
 namespace slidecaster {
@@ -155,7 +158,21 @@ RenderResult EncodeSlideshow(const EncodeRequest& request, const OutputProfile* 
         if (request.progress)
             context.progressCallback = [&](int progress) { request.progress(progress, request.user); };
         context.stopEvent = request.stopEvent;
-        result = RunRenderSteps(context, *rate, source.PictureCount());
+        // The renderer runs at the lowest priority on a thread of its own. The encoder's threads (some
+        // codecs meet at a barrier on every frame) then never wait for a core it holds, and it still
+        // has every moment they leave, which is plenty: rendering costs a fraction of encoding.
+        std::exception_ptr failure;
+        std::thread renderer([&] {
+            LowerCurrentThreadPriority();
+            try {
+                result = RunRenderSteps(context, *rate, source.PictureCount());
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        renderer.join();
+        if (failure)
+            std::rethrow_exception(failure);
     }
     const int closed = encoder.close();
     if (closed != 0) {

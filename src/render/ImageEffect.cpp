@@ -2,6 +2,7 @@
 #include "render/ImageEffect.h"
 
 #include "render/Fitting.h"
+#include "render/FrameDrawing.h"
 
 #include <QTransform>
 #include <cmath>
@@ -138,13 +139,12 @@ void DrawImageEffect(PictureState& s, int kind, int frameNumber, QRgb background
 {
     if (!s.effectGraphics)
         return;
-    QPainter& painter = *s.effectGraphics;
-    painter.fillRect(s.effectCanvas.rect(), QColor::fromRgba(background));
-    if (s.fittedBitmap.isNull() || s.effectWidth <= 0.0f || s.effectHeight <= 0.0f)
-        return;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const bool hasPicture = !s.fittedBitmap.isNull() && s.effectWidth > 0.0f && s.effectHeight > 0.0f;
     const QRectF target(s.effectX, s.effectY, s.effectWidth, s.effectHeight);
-    if (IsRotatingKind(kind)) {
+    if (hasPicture && IsRotatingKind(kind)) {
+        QPainter& painter = *s.effectGraphics;
+        painter.fillRect(s.effectCanvas.rect(), QColor::fromRgb(background));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const float angle = static_cast<float>(frameNumber) * s.stepAngle;
         const QPointF centre(s.frameWidth / 2, s.frameHeight / 2);
         QTransform transform;
@@ -156,10 +156,10 @@ void DrawImageEffect(PictureState& s, int kind, int frameNumber, QRgb background
         painter.resetTransform();
         return;
     }
-    if (target.size() == QSizeF(s.fittedBitmap.size()) && target.topLeft() == target.topLeft().toPoint())
-        painter.drawImage(target.topLeft().toPoint(), s.fittedBitmap); // unscaled at whole pixels
-    else
-        painter.drawImage(target, s.fittedBitmap);
+    if (!hasPicture || !CoversFrame(target, s.effectCanvas.size()))
+        FillFrame(s.effectCanvas, background);
+    if (hasPicture)
+        DrawScaledPicture(s.effectCanvas, s.fittedBitmap, target);
 }
 
 void StepImageEffect(PictureState& s, int frameNumber, int kind, QRgb background)

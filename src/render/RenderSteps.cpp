@@ -124,11 +124,13 @@ void LoadStepPicture(RenderContext& c)
     c.effectFrame = 0;
 }
 
-RenderResult EmitFrame(RenderContext& c)
+RenderResult EmitFrame(RenderContext& c) { return EmitFrameOf(c, c.frameBitmap); }
+
+RenderResult EmitFrameOf(RenderContext& c, const QImage& frame)
 {
     if (c.renderMode == RenderMode::Encode) {
         if (c.encodeFrame) {
-            const int error = c.encodeFrame(c.frameBitmap);
+            const int error = c.encodeFrame(frame);
             if (error != 0)
                 return error;
         }

@@ -24,6 +24,9 @@ void LoadStepPicture(RenderContext& context);
 
 // Hands the frame to the sink (previews, paced) or the encoder (Encode), then checks the stop event.
 RenderResult EmitFrame(RenderContext& context);
+// Encode mode only: hands `frame` (frame-sized RGB32) to the encoder in place of the frame bitmap,
+// which saves copying a finished effect canvas into it.
+RenderResult EmitFrameOf(RenderContext& context, const QImage& frame);
 
 // Slideshow preview: shows picture 0 again, result 0. Other modes: result 1.
 RenderResult EndRender(RenderContext& context);

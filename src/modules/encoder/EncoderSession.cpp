@@ -142,6 +142,7 @@ Status EncoderSession::Open(const EncoderArguments& arguments, std::unique_ptr<E
         return status;
 
     made->pool_ = std::make_unique<FramePool>(width, height);
+    made->queue_ = std::make_unique<FrameQueue>(QueuedFrames(width, height));
     try {
         made->thread_ = std::thread([raw = made.get()] { raw->Run(); });
     } catch (const std::exception&) {
@@ -152,10 +153,16 @@ Status EncoderSession::Open(const EncoderArguments& arguments, std::unique_ptr<E
     return Status::Ok();
 }
 
+size_t EncoderSession::QueuedFrames(int width, int height)
+{
+    const size_t frameBytes = static_cast<size_t>(std::max(width, 2)) * static_cast<size_t>(std::max(height, 2)) * 3 / 2;
+    return std::clamp<size_t>(kQueuedBytes / frameBytes, 3, 32);
+}
+
 EncoderSession::~EncoderSession()
 {
     if (thread_.joinable()) {
-        queue_.Abort();
+        queue_->Abort();
         thread_.join();
     }
     if (!closed_ && output_)
@@ -178,7 +185,7 @@ Status EncoderSession::FirstFailure()
 
 void EncoderSession::Run()
 {
-    while (FramePtr frame = queue_.Pop()) {
+    while (FramePtr frame = queue_->Pop()) {
         if (failed_)
             continue; // drained so the caller never waits on a dead encoder
         try {
@@ -201,7 +208,7 @@ Status EncoderSession::Push(const uint8_t* pixels)
         return FirstFailure();
     if (!pixels)
         return Failure(FENWIX_ERROR_ARGUMENT, "no frame");
-    if (!queue_.Push(pool_->Copy(pixels)))
+    if (!queue_->Push(pool_->Copy(pixels)))
         return Failure(FENWIX_ERROR_STATE, "the encoder has stopped");
     return Status::Ok();
 }
@@ -210,7 +217,7 @@ Status EncoderSession::Close()
 {
     if (closed_)
         return Failure(FENWIX_ERROR_STATE, "the encoder is already closed");
-    queue_.Close();
+    queue_->Close();
     if (thread_.joinable())
         thread_.join();
     closed_ = true;

@@ -31,7 +31,10 @@ struct EncoderArguments {
 // The caller's thread calls Open, Push and Close; encoding and muxing run on the session's own thread.
 class EncoderSession {
 public:
-    static constexpr size_t kQueuedFrames = 3;
+    // The queue holds about this many bytes of frames, and 3 to 32 frames: enough to keep the encoder
+    // busy while the caller decodes the next picture (tens of milliseconds) at standard definition.
+    static constexpr size_t kQueuedBytes = 12u << 20;
+    static size_t QueuedFrames(int width, int height);
 
     // Everything checked and opened, the header written, the encoder thread started. On failure
     // nothing is left on disk.
@@ -59,7 +62,7 @@ private:
     std::unique_ptr<VideoTrack> video_;
     std::unique_ptr<AudioTrack> audio_; // null: no sound track
     std::unique_ptr<FramePool> pool_;
-    FrameQueue queue_ { kQueuedFrames };
+    std::unique_ptr<FrameQueue> queue_;
     std::thread thread_;
     std::mutex failureMutex_;
     Status failure_;

@@ -39,12 +39,16 @@ RenderResult RunTransitionSchedule(RenderContext& c, IncomingPicture incoming, c
         if (const RenderResult result = EmitFrame(c); result != kRenderOk)
             return result;
     }
+    // Encoding takes the display frames straight from the canvas; the frame bitmap gets the last one,
+    // which the next step's transition starts from.
+    const bool direct = c.renderMode == RenderMode::Encode && drawable;
     for (int t = transition; t < total; ++t) {
         StepImageEffect(state, c.effectFrame, kind, background);
         ++c.effectFrame;
-        if (drawable)
+        if (drawable && (!direct || t == total - 1))
             c.frameGraphics->drawImage(QPoint(0, 0), state.effectCanvas);
-        if (const RenderResult result = EmitFrame(c); result != kRenderOk)
+        const RenderResult result = direct ? EmitFrameOf(c, state.effectCanvas) : EmitFrame(c);
+        if (result != kRenderOk)
             return result;
     }
     return kRenderOk;
