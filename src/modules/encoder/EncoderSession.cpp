@@ -145,7 +145,13 @@ Status EncoderSession::Open(const EncoderArguments& arguments, std::unique_ptr<E
     made->queue_ = std::make_unique<FrameQueue>(QueuedFrames(width, height));
     try {
         made->thread_ = std::thread([raw = made.get()] { raw->Run(); });
+        if (made->audio_)
+            made->audioThread_ = std::thread([raw = made.get()] { raw->RunAudio(); });
     } catch (const std::exception&) {
+        if (made->thread_.joinable()) {
+            made->queue_->Abort();
+            made->thread_.join();
+        }
         made->output_->Abandon();
         return Failure(FENWIX_ERROR_MEMORY, "starting the encoder thread");
     }
@@ -165,6 +171,7 @@ EncoderSession::~EncoderSession()
         queue_->Abort();
         thread_.join();
     }
+    StopAudio();
     if (!closed_ && output_)
         output_->Abandon();
 }
@@ -192,14 +199,61 @@ void EncoderSession::Run()
             video_->Describe(frame.get());
             Status status = video_->Encode(frame.get());
             frame.reset();
-            if (status && audio_)
-                status = audio_->EncodeUpTo(video_->Duration());
             if (!status)
                 Fail(std::move(status));
+            else if (audio_)
+                AdvanceAudio(video_->Duration());
         } catch (const std::bad_alloc&) {
             Fail(Failure(FENWIX_ERROR_MEMORY, "out of memory while encoding"));
         }
     }
+}
+
+void EncoderSession::AdvanceAudio(AVRational videoSeconds)
+{
+    // The sound runs in steps of a quarter second or more, not one wake-up per frame.
+    {
+        std::lock_guard lock(audioMutex_);
+        if (av_cmp_q(av_sub_q(videoSeconds, audioTarget_), AVRational { 1, 4 }) < 0)
+            return;
+        audioTarget_ = videoSeconds;
+    }
+    audioWake_.notify_one();
+}
+
+void EncoderSession::RunAudio()
+{
+    AVRational done { 0, 1 };
+    for (;;) {
+        AVRational target;
+        {
+            std::unique_lock lock(audioMutex_);
+            audioWake_.wait(lock, [&] { return audioStop_ || av_cmp_q(audioTarget_, done) > 0; });
+            if (audioStop_)
+                return;
+            target = audioTarget_;
+        }
+        done = target;
+        if (failed_)
+            continue; // the session has failed: only wait for the stop
+        try {
+            if (Status status = audio_->EncodeUpTo(target); !status)
+                Fail(std::move(status));
+        } catch (const std::bad_alloc&) {
+            Fail(Failure(FENWIX_ERROR_MEMORY, "out of memory while encoding the sound"));
+        }
+    }
+}
+
+void EncoderSession::StopAudio()
+{
+    {
+        std::lock_guard lock(audioMutex_);
+        audioStop_ = true;
+    }
+    audioWake_.notify_one();
+    if (audioThread_.joinable())
+        audioThread_.join();
 }
 
 Status EncoderSession::Push(const uint8_t* pixels)
@@ -220,6 +274,7 @@ Status EncoderSession::Close()
     queue_->Close();
     if (thread_.joinable())
         thread_.join();
+    StopAudio(); // the rest of the sound is encoded here, once the video's length is known
     closed_ = true;
     if (!failed_) {
         try {

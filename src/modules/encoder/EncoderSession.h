@@ -28,7 +28,8 @@ struct EncoderArguments {
     std::string frameRate;
 };
 
-// The caller's thread calls Open, Push and Close; encoding and muxing run on the session's own thread.
+// The caller's thread calls Open, Push and Close; the video is encoded on the session's own thread and
+// the sound on another, which follows the video's progress.
 class EncoderSession {
 public:
     // The queue holds about this many bytes of frames, and 3 to 32 frames: enough to keep the encoder
@@ -54,7 +55,10 @@ public:
 
 private:
     EncoderSession() = default;
-    void Run(); // the encoder thread
+    void Run(); // the video thread
+    void RunAudio(); // the audio thread
+    void StopAudio(); // joins the audio thread
+    void AdvanceAudio(AVRational videoSeconds);
     void Fail(Status status); // keeps the first failure
     Status FirstFailure();
 
@@ -64,6 +68,11 @@ private:
     std::unique_ptr<FramePool> pool_;
     std::unique_ptr<FrameQueue> queue_;
     std::thread thread_;
+    std::thread audioThread_;
+    std::mutex audioMutex_;
+    std::condition_variable audioWake_;
+    AVRational audioTarget_ { 0, 1 }; // the video's length so far, which the sound follows
+    bool audioStop_ = false;
     std::mutex failureMutex_;
     Status failure_;
     std::atomic<bool> failed_ { false };

@@ -85,6 +85,7 @@ Status OutputFile::Write(AVPacket* packet, AVRational encoderTimeBase, AVStream*
 {
     av_packet_rescale_ts(packet, encoderTimeBase, stream->time_base);
     packet->stream_index = stream->index;
+    std::lock_guard lock(writing_);
     const int result = av_interleaved_write_frame(context_, packet);
     if (result < 0)
         return FfmpegError(FENWIX_ERROR_OUTPUT, "writing " + path_, result);

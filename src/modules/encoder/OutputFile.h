@@ -4,6 +4,7 @@
 #include "modules/encoder/Ffmpeg.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace slidecaster::encoder {
@@ -33,6 +34,7 @@ public:
 
     // One encoded packet in the encoder's time base, interleaved with the other streams. The packet is
     // emptied. A write error (a full disk) comes back here.
+    // Safe to call from the video and the audio thread at once.
     Status Write(AVPacket* packet, AVRational encoderTimeBase, AVStream* stream);
 
     // Writes the trailer, flushes and closes the file; the code of the first failure.
@@ -50,6 +52,7 @@ private:
     void CloseQuietly();
 
     std::string path_;
+    std::mutex writing_;
     AVFormatContext* context_; // owned; freed by the destructor
     bool created_ = false; // the file was created by Open()
 };
