@@ -48,37 +48,58 @@ peer_seconds() { # size rate codec-args muxer ext
   awk -v f="$frames" -v s="$(seconds_of "$start" "$end")" 'BEGIN { printf "%.1f", f / s }'
 }
 
-run_case() { # name profile size rate codec-args muxer
-  local name=$1 profile=$2 size=$3 rate=$4 codec=$5 muxer=$6 ext=$7
-  local out="$work/$name.$ext"
-  local start end ours frames
-  start=$(now)
-  /usr/bin/time -v -o "$work/$name.time" "$bin/slidecaster-cli" encode "$out" "$work"/pictures/{0..19}.jpg \
-    --profile "$profile" --seconds 3 --transition-seconds 2 --effect 21 --transition 0 --seed 7 \
-    --music "$bin/menu_pic/default.mp3" >/dev/null 2>"$work/$name.log"
-  end=$(now)
-  ours=$(seconds_of "$start" "$end")
-  frames=$(ffprobe -v error -select_streams v:0 -count_packets -show_entries stream=nb_read_packets -of csv=p=0 "$out")
-  local rss
-  rss=$(awk -F: '/Maximum resident/ { gsub(/ /, "", $2); printf "%d", $2 / 1024 }' "$work/$name.time")
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-  ffmpeg -v error -y -i "$out" -f rawvideo -pix_fmt yuv420p "$work/$name.yuv"
-  start=$(now)
-  # shellcheck disable=SC2086
-  ffmpeg -v error -y -f rawvideo -pix_fmt yuv420p -s "$size" -r "$rate" -i "$work/$name.yuv" $codec \
-    -f "$muxer" "$work/$name-floor.$ext"
-  end=$(now)
-  local floor
-  floor=$(seconds_of "$start" "$end")
+# Ours and the floor take turns, BENCH_TRIALS times (default 3): this machine's speed drifts by 20 %
+# from minute to minute, and turns keep both sides under the same drift. Medians are reported.
+run_case() { # name profile size rate codec-args muxer ext
+  local name=$1 profile=$2 size=$3 rate=$4 codec=$5 muxer=$6 ext=$7
+  local out="$work/$name.$ext" trials=${BENCH_TRIALS:-3}
+  local start end frames i ours=() floors=()
+  for i in $(seq 1 "$trials"); do
+    start=$(now)
+    /usr/bin/time -v -o "$work/$name.time" "$bin/slidecaster-cli" encode "$out" "$work"/pictures/{0..19}.jpg \
+      --profile "$profile" --seconds 3 --transition-seconds 2 --effect 21 --transition 18 --seed 7 \
+      --music "$bin/menu_pic/default.mp3" >/dev/null 2>"$work/$name.log"
+    end=$(now)
+    ours+=("$(seconds_of "$start" "$end")")
+    # The floor encodes our own frames, decoded once to raw YUV.
+    [ -f "$work/$name.yuv" ] || ffmpeg -v error -y -i "$out" -f rawvideo -pix_fmt yuv420p "$work/$name.yuv"
+    start=$(now)
+    # shellcheck disable=SC2086
+    ffmpeg -v error -y -f rawvideo -pix_fmt yuv420p -s "$size" -r "$rate" -i "$work/$name.yuv" $codec \
+      -f "$muxer" "$work/$name-floor.$ext"
+    end=$(now)
+    floors+=("$(seconds_of "$start" "$end")")
+  done
   rm -f "$work/$name.yuv"
-  local peer
+  frames=$(ffprobe -v error -select_streams v:0 -count_packets -show_entries stream=nb_read_packets -of csv=p=0 "$out")
+  local rss peer ratios
+  rss=$(awk -F: '/Maximum resident/ { gsub(/ /, "", $2); printf "%d", $2 / 1024 }' "$work/$name.time")
   peer=$(peer_seconds "$size" "$rate" "$codec" "$muxer" "$ext")
-  awk -v n="$name" -v f="$frames" -v o="$ours" -v fl="$floor" -v r="$rss" -v p="$peer" 'BEGIN {
-    printf "%-10s frames %5d  ours %6.1f fps  floor %6.1f fps  peer %6.1f fps  ours/floor %.2f  ours/peer %.2f  peak RSS %d MB\n",
-           n, f, f / o, f / fl, p, fl / o, (f / o) / p, r }'
+  ratios=$(for i in "${!ours[@]}"; do awk -v o="${ours[$i]}" -v f="${floors[$i]}" 'BEGIN { printf "%.2f ", f / o }'; done)
+  awk -v n="$name" -v f="$frames" -v o="$(printf '%s\n' "${ours[@]}" | median)" \
+      -v fl="$(printf '%s\n' "${floors[@]}" | median)" -v r="$rss" -v p="$peer" -v each="$ratios" 'BEGIN {
+    printf "%-10s frames %5d  ours %6.1f fps  floor %6.1f fps  peer %6.1f fps  ours/floor %.2f (each turn: %s)  ours/peer %.2f  peak RSS %d MB\n",
+           n, f, f / o, f / fl, p, fl / o, each, (f / o) / p, r }'
 }
 
-echo "End-to-end encode, $pictures pictures 3000x2000, 3 s + 2 s, mixed effects, Alpha transitions, music"
+# Resident memory of a command run under /usr/bin/time: its child's VmRSS once a second, into a file.
+rss_profile() { # output-file command...
+  local samples=$1
+  shift
+  "$@" &
+  local pid=$! child
+  : >"$samples"
+  while kill -0 "$pid" 2>/dev/null; do
+    child=$(pgrep -P "$pid" | head -n 1 || true)
+    [ -n "$child" ] && awk '/VmRSS/ { print $2 }' "/proc/$child/status" 2>/dev/null >>"$samples" || true
+    sleep 1
+  done
+  wait "$pid"
+}
+
+echo "End-to-end encode, $pictures pictures 3000x2000, 3 s + 2 s, mixed effects and transitions, music"
 run_case dvd-ntsc "DVD NTSC" 720x480 30000/1001 \
   "-c:v mpeg2video -bf 2 -b:v 8000k -maxrate 9800k -bufsize 1835k -g 18 -pix_fmt yuv420p" dvd mpg
 run_case hd720 "H.264 MP4 HD (1280x720, 29.97 fps, AAC)" 1280x720 30000/1001 \
@@ -90,9 +111,11 @@ if [ "${SLIDECASTER_BENCH_MEMORY:-0}" = 1 ]; then
     [ -f "$work/large/$i.jpg" ] || ffmpeg -v error -y -i "$work/pictures/$((i % pictures)).jpg" \
       -vf "scale=4000:3000,hue=h=$i" -q:v 4 "$work/large/$i.jpg"
   done
-  /usr/bin/time -v -o "$work/large.time" "$bin/slidecaster-cli" encode "$work/large.mp4" "$work"/large/*.jpg \
-    --profile "H.264 MP4 HD (1280x720, 25 fps, AAC)" --seconds 1 --transition-seconds 1 --effect 21 \
-    --transition 18 --seed 3 >/dev/null 2>"$work/large.log"
-  awk -F: '/Maximum resident/ { gsub(/ /, "", $2); printf "200 pictures of 12 MP at 1280x720: peak RSS %d MB\n", $2 / 1024 }' \
+  rss_profile "$work/large.rss" /usr/bin/time -v -o "$work/large.time" "$bin/slidecaster-cli" encode "$work/large.mp4" \
+    $(printf "$work/large/%d.jpg " $(seq 0 199)) --profile "H.264 MP4 HD (1280x720, 25 fps, AAC)" --seconds 1 \
+    --transition-seconds 1 --effect 21 --transition 18 --seed 3 >/dev/null 2>"$work/large.log"
+  awk -F: '/Maximum resident/ { gsub(/ /, "", $2); printf "200 pictures of 12 MP at 1280x720: peak RSS %d MB", $2 / 1024 }' \
     "$work/large.time"
+  awk '{ v[NR] = $1 } END { printf "; resident at each quarter of the run:"; for (q = 1; q <= 4; ++q) printf " %d", v[int(NR * q / 4)] / 1024; print " MB" }' \
+    "$work/large.rss"
 fi

@@ -1,5 +1,6 @@
 // slidecaster-cli: turns pictures into slideshow videos, contact sheets and project files headless.
 #include "cli/Commands.h"
+#include "platform/MemoryTuning.h"
 
 #include <QGuiApplication>
 #include <cstring>
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     // Headless: text on sheets needs a font database, not a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    KeepResidentMemoryLow();
     QGuiApplication app(argc, argv);
 
     if (argc < 2)

@@ -34,7 +34,7 @@ class EncoderSession {
 public:
     // The queue holds about this many bytes of frames, and 3 to 32 frames: enough to keep the encoder
     // busy while the caller decodes the next picture (tens of milliseconds) at standard definition.
-    static constexpr size_t kQueuedBytes = 12u << 20;
+    static constexpr size_t kQueuedBytes = 6u << 20;
     static size_t QueuedFrames(int width, int height);
 
     // Everything checked and opened, the header written, the encoder thread started. On failure

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <thread>
 
 namespace slidecaster::encoder {
 namespace {
@@ -80,6 +81,9 @@ Status VideoTrack::Create(
 
     const bool mpegVideo = codec->id == AV_CODEC_ID_MPEG1VIDEO || codec->id == AV_CODEC_ID_MPEG2VIDEO;
     if (codec->id == AV_CODEC_ID_H264) {
+        // x264 on its own runs one and a half frame threads per core; each holds its frames, and one
+        // per core keeps the cores as busy here, where rendering takes its share of them.
+        encoder->thread_count = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
         av_opt_set(encoder->priv_data, "profile", "high", 0);
         av_opt_set(encoder->priv_data, "preset", "medium", 0);
     } else if (mpegVideo) {
