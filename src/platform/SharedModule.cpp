@@ -15,7 +15,9 @@ SharedModule SharedModule::Open(const std::filesystem::path& path, std::string* 
 {
     SharedModule module;
     dlerror();
-    module.handle_.reset(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
+    // Once loaded, a module stays for the life of the process: the encoder and audio modules pull in
+    // FFmpeg's whole tree of libraries, and loading it again for every video costs tenths of a second.
+    module.handle_.reset(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE));
     if (!module.handle_ && error) {
         const char* text = dlerror();
         *error = text ? text : "cannot load " + path.string();
