@@ -3,6 +3,7 @@
 # settings fed frames that cost nothing to make: our own rendered frames, decoded once to raw YUV)
 # and next to a peer (the same kind of slideshow made by ffmpeg's own zoompan and xfade filters).
 # Usage: bench/encode.bench.sh BUILD_DIR   (20 pictures of 3000x2000, 3 s + 2 s each)
+# BENCH_TRIALS sets the number of turns (default 3), BENCH_ONLY=dvd-ntsc or hd720 runs one case.
 # SLIDECASTER_BENCH_MEMORY=1 also makes a 200-picture 12-megapixel slideshow at 720p and reports
 # its peak resident memory.
 set -euo pipefail
@@ -54,6 +55,7 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 # from minute to minute, and turns keep both sides under the same drift. Medians are reported.
 run_case() { # name profile size rate codec-args muxer ext
   local name=$1 profile=$2 size=$3 rate=$4 codec=$5 muxer=$6 ext=$7
+  [ -z "${BENCH_ONLY:-}" ] || [ "$BENCH_ONLY" = "$name" ] || return 0
   local out="$work/$name.$ext" trials=${BENCH_TRIALS:-3}
   local start end frames i ours=() floors=()
   for i in $(seq 1 "$trials"); do
