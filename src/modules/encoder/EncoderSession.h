@@ -6,6 +6,7 @@
 #include "modules/encoder/VideoTrack.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,8 +33,9 @@ struct EncoderArguments {
 // the sound on another, which follows the video's progress.
 class EncoderSession {
 public:
-    // The queue holds about this many bytes of frames, and 3 to 32 frames: enough to keep the encoder
-    // busy while the caller decodes the next picture (tens of milliseconds) at standard definition.
+    // The queue holds about this many bytes of frames, 3 to 32: a dozen frames at standard definition,
+    // which cover much of the pause while the caller decodes a photo, and 3 to 4 in HD, where each
+    // frame takes longer to encode and memory counts more.
     static constexpr size_t kQueuedBytes = 6u << 20;
     static size_t QueuedFrames(int width, int height);
 
