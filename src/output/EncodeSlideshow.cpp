@@ -158,6 +158,11 @@ RenderResult EncodeSlideshow(const EncodeRequest& request, const OutputProfile* 
         if (request.progress)
             context.progressCallback = [&](int progress) { request.progress(progress, request.user); };
         context.stopEvent = request.stopEvent;
+        // Standard-definition frames encode in a couple of milliseconds, so decoding a photo (tens of
+        // them) would leave the encoder idle: decode the next step's photo while a step renders. HD
+        // frames take longer to encode than a photo to decode, and there the second photo in memory
+        // is better saved.
+        context.decodeAhead = size->height <= 576;
         // The renderer runs at the lowest priority on a thread of its own. The encoder's threads (some
         // codecs meet at a barrier on every frame) then never wait for a core it holds, and it still
         // has every moment they leave, which is plenty: rendering costs a fraction of encoding.

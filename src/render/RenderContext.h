@@ -12,7 +12,10 @@
 #include <QRect>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace slidecaster {
 
@@ -20,6 +23,14 @@ namespace slidecaster {
 using EncodeFrameFunction = std::function<int(const QImage& frame)>;
 // Encode mode: progress 0..65535 over the slideshow.
 using ProgressFunction = std::function<void(int progress)>;
+
+// A step's fitted bitmap decoded ahead, and what it was decoded for.
+struct DecodedPicture {
+    std::string file;
+    int kind = 0;
+    QSize size;
+    QImage bitmap;
+};
 
 struct RenderContext {
     // Creates the frame bitmap (RGB32 for encoding, premultiplied ARGB for previews), the effect
@@ -52,6 +63,13 @@ struct RenderContext {
     // a Random transition becomes a concrete kind, a random or unknown image effect a concrete one.
     std::unique_ptr<TransitionSettings> stepTransition;
     int stepImageEffect = 20;
+
+    // Encoding may decode the next step's picture on a second thread while a step renders, so the
+    // encoder is not left waiting for a photo to decode. The effects of every step are then resolved
+    // when the run starts (in the order a step-by-step run draws them), which fixes the sizes ahead.
+    bool decodeAhead = false;
+    std::vector<int> plannedEffects;
+    std::future<DecodedPicture> nextPicture; // last: its end waits for a decode still running
 };
 
 } // namespace slidecaster

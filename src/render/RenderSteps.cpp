@@ -9,6 +9,8 @@
 #include "render/Renderers.h"
 
 #include <algorithm>
+#include <future>
+#include <vector>
 
 namespace slidecaster {
 namespace {
@@ -85,18 +87,71 @@ int CurrentImageEffect(const RenderContext& c) { return c.stepImageEffect; }
 
 QRgb CurrentBackground(const RenderContext& c) { return c.owner->Background(); }
 
-void ResolveStepChoices(RenderContext& c)
-{
-    const TransitionSettings* stored = c.owner->Transition(c.pictureIndex);
-    c.stepTransition = stored ? CopyTransition(*stored) : nullptr;
+namespace {
 
-    int effect = c.owner->ImageEffect(c.pictureIndex);
+struct StepChoices {
+    std::unique_ptr<TransitionSettings> transition;
+    int effect = kStillEffect;
+};
+
+StepChoices ChoicesOf(const RenderSource& source, int index)
+{
+    StepChoices choices;
+    const TransitionSettings* stored = source.Transition(index);
+    choices.transition = stored ? CopyTransition(*stored) : nullptr;
+    int effect = source.ImageEffect(index);
     if (effect == kRandomEffect)
         effect = NextRandom() * 20 / RandomGenerator::kMax;
     if (effect < 0 || effect > kStillEffect)
         effect = kStillEffect;
-    c.stepImageEffect = effect;
+    choices.effect = effect;
+    return choices;
 }
+
+void Apply(RenderContext& c, StepChoices choices)
+{
+    c.stepTransition = std::move(choices.transition);
+    c.stepImageEffect = choices.effect;
+}
+
+DecodedPicture DecodeForStep(std::string file, int kind, QSize frame)
+{
+    DecodedPicture decoded;
+    const QSize picture = ReadPictureSize(file);
+    const QSize fitted = FitPicture(kind, picture, frame);
+    decoded.size = fitted.isEmpty() ? QSize() : FittedBitmapSize(kind, fitted, picture);
+    if (!decoded.size.isEmpty())
+        decoded.bitmap = DecodePictureAtSize(file, decoded.size);
+    decoded.file = std::move(file);
+    decoded.kind = kind;
+    return decoded;
+}
+
+// Starts decoding the picture of the step after the current one, when the run plans ahead.
+void DecodeNextAhead(RenderContext& c)
+{
+    const int next = c.pictureIndex + 1;
+    if (!c.decodeAhead || next >= static_cast<int>(c.plannedEffects.size()))
+        return;
+    const QSize frame(c.pictureState.frameWidth, c.pictureState.frameHeight);
+    c.nextPicture = std::async(std::launch::async, DecodeForStep, c.owner->PictureFile(next),
+                               c.plannedEffects[static_cast<std::size_t>(next)], frame);
+}
+
+// The step's fitted bitmap: the one decoded ahead when it was decoded for this very file, kind and size.
+QImage TakeFittedBitmap(RenderContext& c, const std::string& file, int kind, QSize size)
+{
+    if (c.nextPicture.valid()) {
+        DecodedPicture decoded = c.nextPicture.get();
+        if (decoded.file == file && decoded.kind == kind && decoded.size == size)
+            return std::move(decoded.bitmap);
+    }
+    return DecodePictureAtSize(file, size);
+}
+
+} // namespace
+
+void ResolveStepChoices(RenderContext& c) { Apply(c, ChoicesOf(*c.owner, c.pictureIndex)); }
 
 RenderResult BeginRender(RenderContext& c)
 {
@@ -120,8 +175,9 @@ void LoadStepPicture(RenderContext& c)
     state.fittedBitmap = QImage();
     const QSize fitted(state.fittedWidth, state.fittedHeight);
     if (!fitted.isEmpty())
-        state.fittedBitmap = DecodePictureAtSize(file, FittedBitmapSize(kind, fitted, picture));
+        state.fittedBitmap = TakeFittedBitmap(c, file, kind, FittedBitmapSize(kind, fitted, picture));
     c.effectFrame = 0;
+    DecodeNextAhead(c);
 }
 
 RenderResult EmitFrame(RenderContext& c) { return EmitFrameOf(c, c.frameBitmap); }
@@ -193,17 +249,27 @@ RenderResult RunRenderSteps(RenderContext& c, FrameRate rate, int pictureCount)
 {
     if (!rate.IsValid() || pictureCount <= 0)
         return kRenderDidNotStart;
+    // Every step's choices up front, in step order: the same draws a step-by-step run makes.
+    std::vector<StepChoices> choices;
+    choices.reserve(static_cast<std::size_t>(pictureCount));
+    for (int i = 0; i < pictureCount; ++i)
+        choices.push_back(ChoicesOf(*c.owner, i));
+    c.plannedEffects.clear();
+    if (c.decodeAhead)
+        for (const StepChoices& step : choices)
+            c.plannedEffects.push_back(step.effect);
+
     c.pictureIndex = 0;
     c.stepFrames = static_cast<int>(rate.FramesIn(1));
     c.transitionFrames = 0;
-    ResolveStepChoices(c);
+    Apply(c, std::move(choices[0]));
     RenderResult result = BeginRender(c);
     for (int i = 1; i < pictureCount && result == kRenderOk; ++i) {
         c.pictureIndex = i;
         const StepFrames frames = FramesOfStep(*c.owner, rate, i);
         c.stepFrames = frames.step;
         c.transitionFrames = frames.transition;
-        ResolveStepChoices(c);
+        Apply(c, std::move(choices[static_cast<std::size_t>(i)]));
         if (!c.stepTransition) {
             result = RenderCut(c);
             continue;

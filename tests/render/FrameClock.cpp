@@ -1,7 +1,10 @@
 // The frame clock: frames per step at whole and fractional rates, the fade-in, stops, encoder
 // errors, and the choices resolved before a step is drawn.
+#include "model/Random.h"
 #include "render/RenderHarness.h"
 #include "support/PixelCheck.h"
+
+#include <numeric>
 
 using namespace slidecaster;
 using namespace slidecaster::testing;
@@ -49,9 +52,12 @@ protected:
         context.progressStep = 65535.0 / std::max<std::int64_t>(1, TotalRunFrames(source, rate));
         context.progressCallback = [&](int progress) { run.lastProgress = progress; };
         context.stopEvent = stop;
+        context.decodeAhead = decodeAhead;
         run.result = RunRenderSteps(context, rate, count);
         return run;
     }
+
+    bool decodeAhead = false;
 
     std::vector<SourcePicture> ThreePictures()
     {
@@ -156,4 +162,48 @@ TEST_F(FrameClockTest, ResolvedChoicesAreConcrete)
     context.pictureIndex = 1;
     ResolveStepChoices(context);
     EXPECT_EQ(CurrentImageEffect(context), 20);
+}
+
+TEST_F(FrameClockTest, DecodingAheadChangesNoFrameAndEndsWithTheRun)
+{
+    // Photo-like pictures of three shapes under random effects and transitions: each step's bitmap
+    // size depends on the effect drawn for it, and the frames show any change of sampling.
+    const auto detailed = [&](const QString& name, QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                image.setPixel(x, y, qRgb((x * 7) & 255, (y * 5) & 255, ((x ^ y) * 3) & 255));
+        const QString path = dir.filePath(name + ".png");
+        image.save(path);
+        return path.toStdString();
+    };
+    const std::string files[] = {detailed("wide", {300, 120}), detailed("tall", {90, 160}),
+                                 detailed("square", {128, 128})};
+    const auto pictures = [&] {
+        std::vector<SourcePicture> list;
+        for (int i = 0; i < 5; ++i)
+            list.push_back(Picture(files[i % 3], 2, 1, 21, TransitionKind::Random));
+        return list;
+    };
+    const int total = 25 + 4 * 75;
+    std::vector<int> every(total);
+    std::iota(every.begin(), every.end(), 0);
+
+    std::vector<QImage> frames[2];
+    for (const bool ahead : {false, true}) {
+        decodeAhead = ahead;
+        SharedRandom().Seed(11);
+        EncodeRun run = Encode(pictures(), 25, every);
+        ASSERT_EQ(run.result, kRenderOk);
+        ASSERT_EQ(run.frames, total);
+        frames[ahead] = std::move(run.kept);
+    }
+    for (int i = 0; i < total; ++i)
+        ASSERT_EQ(frames[0][static_cast<std::size_t>(i)], frames[1][static_cast<std::size_t>(i)]) << "frame " << i;
+
+    // An encoder error while the next picture decodes ends the run at once, and waits for the decode.
+    decodeAhead = true;
+    EncodeRun failed = Encode(pictures(), 25, {}, nullptr, 30);
+    EXPECT_EQ(failed.result, 7);
+    EXPECT_EQ(failed.frames, 31);
 }
