@@ -1,6 +1,8 @@
 // One video file being made: opened by initEncoder, fed by EncOneFrame, finished by closeEncoder.
 #include "modules/encoder/EncoderSession.h"
 
+#include "platform/ThreadPriority.h"
+
 #include <algorithm>
 #include <new>
 
@@ -223,6 +225,9 @@ void EncoderSession::AdvanceAudio(AVRational videoSeconds)
 
 void EncoderSession::RunAudio()
 {
+    // The sound costs a few percent of the video and has the whole run to keep up: it takes only the
+    // moments the video's threads leave, never a core a slice of the video is waiting for.
+    LowerCurrentThreadPriority();
     AVRational done { 0, 1 };
     for (;;) {
         AVRational target;
