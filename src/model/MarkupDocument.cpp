@@ -189,31 +189,8 @@ std::int32_t I32(std::size_t v)
     return static_cast<std::int32_t>(v);
 }
 
-} // namespace
-
-std::string EscapeMarkupText(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '<':
-            out += "&lt;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::string EscapeMarkupAttribute(std::string_view text)
+// Text escapes <, & and >; attribute values also both quotes.
+std::string Escape(std::string_view text, bool quotes)
 {
     std::string out;
     out.reserve(text.size());
@@ -229,10 +206,10 @@ std::string EscapeMarkupAttribute(std::string_view text)
             out += "&gt;";
             break;
         case '\'':
-            out += "&apos;";
+            out += quotes ? "&apos;" : "'";
             break;
         case '"':
-            out += "&quot;";
+            out += quotes ? "&quot;" : "\"";
             break;
         default:
             out += c;
@@ -240,6 +217,12 @@ std::string EscapeMarkupAttribute(std::string_view text)
     }
     return out;
 }
+
+} // namespace
+
+std::string EscapeMarkupText(std::string_view text) { return Escape(text, false); }
+
+std::string EscapeMarkupAttribute(std::string_view text) { return Escape(text, true); }
 
 std::string UnescapeMarkup(std::string_view text)
 {

@@ -161,7 +161,7 @@ void DrawScaled(QImage& frame, const QImage& picture, const QRectF& target, RowK
 {
     if (frame.isNull() || picture.isNull() || !IsOpaqueRgb(frame) || !IsOpaqueRgb(picture))
         return;
-    const AxisSamples columns = MapAxis(target.x(), target.width(), picture.width(), frame.width());
+    AxisSamples columns = MapAxis(target.x(), target.width(), picture.width(), frame.width());
     const AxisSamples rows = MapAxis(target.y(), target.height(), picture.height(), frame.height());
     if (columns.begin >= columns.end || rows.begin >= rows.end)
         return;
@@ -179,15 +179,15 @@ void DrawScaled(QImage& frame, const QImage& picture, const QRectF& target, RowK
     const int span = columns.last - columns.first + 1;
     const int inside = std::min(span, picture.width() - columns.first);
     std::vector<std::uint32_t> mixed(span);
-    AxisSamples local = columns;
-    for (auto& index : local.index)
+    // Column indices from here on count from the first column used.
+    for (auto& index : columns.index)
         index -= columns.first;
     // An unscaled picture at a fractional offset (the pans) samples every column with one weight.
     const int count = columns.end - columns.begin;
-    const bool shifted = local.index.back() - local.index.front() == count - 1 &&
-                         std::all_of(local.weight.begin(), local.weight.end(),
-                                     [&](std::uint32_t w) { return w == local.weight.front(); });
-    const std::uint32_t columnWeight = local.weight.front() & 0xffffu;
+    const bool shifted = columns.index.back() - columns.index.front() == count - 1 &&
+                         std::all_of(columns.weight.begin(), columns.weight.end(),
+                                     [&](std::uint32_t w) { return w == columns.weight.front(); });
+    const std::uint32_t columnWeight = columns.weight.front() & 0xffffu;
     for (int k = 0; k < rows.end - rows.begin; ++k) {
         const int y0 = rows.index[k];
         const std::uint32_t rowWeight = rows.weight[k] & 0xffffu;
@@ -202,11 +202,11 @@ void DrawScaled(QImage& frame, const QImage& picture, const QRectF& target, RowK
         }
         auto* out = reinterpret_cast<std::uint32_t*>(frame.scanLine(rows.begin + k)) + columns.begin;
         if (!shifted)
-            kernels.resample(source, local, out);
+            kernels.resample(source, columns, out);
         else if (columnWeight == 0)
-            std::copy(source + local.index.front(), source + local.index.front() + count, out);
+            std::copy(source + columns.index.front(), source + columns.index.front() + count, out);
         else
-            kernels.mix(source + local.index.front(), source + local.index.front() + 1, out, count, columnWeight);
+            kernels.mix(source + columns.index.front(), source + columns.index.front() + 1, out, count, columnWeight);
     }
 }
 

@@ -1,5 +1,6 @@
 // The encoder module end to end: loaded with dlopen, fed I420 frames, its files read back with libavformat.
 #include "modules/encoder/FenwixEncoder.h"
+#include "support/SineWav.h"
 #include "modules/encoder/testing/MediaProbe.h"
 #include "platform/SharedModule.h"
 
@@ -17,6 +18,8 @@
 
 using namespace slidecaster;
 using namespace slidecaster::encoder::testing;
+using slidecaster::testing::WriteSineWav;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -88,35 +91,6 @@ std::vector<uint8_t> TwoColourFrame(int width, int height, Yuv left, Yuv right)
     return frame;
 }
 
-// A 16-bit stereo PCM WAV file holding a sine.
-void WriteSineWav(
-    const fs::path& path, double seconds, int rate = 44100, double hz = 440, double amplitude = 0.5)
-{
-    const uint32_t frames = static_cast<uint32_t>(seconds * rate);
-    const uint16_t channels = 2, bits = 16;
-    const uint32_t dataSize = frames * channels * bits / 8;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t value) { out.write(reinterpret_cast<const char*>(&value), 4); };
-    auto u16 = [&](uint16_t value) { out.write(reinterpret_cast<const char*>(&value), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataSize);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(channels);
-    u32(rate);
-    u32(rate * channels * bits / 8);
-    u16(channels * bits / 8);
-    u16(bits);
-    out.write("data", 4);
-    u32(dataSize);
-    for (uint32_t i = 0; i < frames; ++i) {
-        const auto sample
-            = static_cast<int16_t>(std::lround(amplitude * 32767 * std::sin(2 * M_PI * hz * i / rate)));
-        u16(static_cast<uint16_t>(sample));
-        u16(static_cast<uint16_t>(sample));
-    }
-}
 
 class EncoderModuleTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // Audio preparation against the built audio converter module: conversion, joining with looping,
 // cancellation, the run log, failures, unique converted names and the joined stream read back.
 #include "support/TempFolder.h"
+#include "support/SineWav.h"
 #include "output/AudioPreparation.h"
 
 #include "model/Slideshow.h"
@@ -23,6 +24,8 @@
 #include <thread>
 
 using namespace slidecaster;
+using slidecaster::testing::WriteSineWav;
+
 namespace fs = std::filesystem;
 using slidecaster::testing::ReadAll;
 using slidecaster::testing::TempFolder;
@@ -33,31 +36,6 @@ namespace {
 constexpr double kFrameSeconds = double(XTOMP2_FRAME_SAMPLES) / XTOMP2_SAMPLE_RATE;
 
 // A 16-bit PCM WAV of a 440 Hz sine at half scale.
-void WriteSineWav(const fs::path& path, double seconds, int rate = 44100, int channels = 2)
-{
-    const std::uint32_t frames = static_cast<std::uint32_t>(std::lround(seconds * rate));
-    const std::uint32_t dataBytes = frames * channels * 2;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(static_cast<std::uint16_t>(channels));
-    u32(static_cast<std::uint32_t>(rate));
-    u32(static_cast<std::uint32_t>(rate * channels * 2));
-    u16(static_cast<std::uint16_t>(channels * 2));
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        const auto sample = static_cast<std::int16_t>(16383 * std::sin(2 * M_PI * 440.0 * i / rate));
-        for (int c = 0; c < channels; ++c)
-            u16(static_cast<std::uint16_t>(sample));
-    }
-}
 
 std::vector<std::unique_ptr<AudioTrack>> Tracks(
     const std::vector<std::pair<std::string, int>>& files, const std::string& tempFolder)

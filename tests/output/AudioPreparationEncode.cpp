@@ -1,6 +1,7 @@
 // End to end: a short track looped by audio preparation under a longer slideshow, encoded and read
 // back: the sound lasts as long as the video, still plays late in it and fades out at its end.
 #include "modules/encoder/testing/MediaProbe.h"
+#include "support/SineWav.h"
 #include "output/AudioPreparation.h"
 #include "output/EncodeSlideshow.h"
 #include "output/FrameRateText.h"
@@ -15,38 +16,14 @@
 #include <gtest/gtest.h>
 
 using namespace slidecaster;
+using slidecaster::testing::WriteSineWav;
+
 namespace fs = std::filesystem;
 namespace probe = slidecaster::encoder::testing;
 
 namespace {
 
 // 16-bit stereo PCM of a 440 Hz sine at half scale.
-void WriteSineWav(const fs::path& path, double seconds, int rate)
-{
-    const auto frames = static_cast<std::uint32_t>(std::lround(seconds * rate));
-    const std::uint32_t dataBytes = frames * 4;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(2);
-    u32(static_cast<std::uint32_t>(rate));
-    u32(static_cast<std::uint32_t>(rate * 4));
-    u16(4);
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        const auto sample = static_cast<std::uint16_t>(
-            static_cast<std::int16_t>(16383 * std::sin(2 * M_PI * 440.0 * i / rate)));
-        u16(sample);
-        u16(sample);
-    }
-}
 
 ProfileParameter Value(const std::string& text)
 {

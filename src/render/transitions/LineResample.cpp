@@ -237,6 +237,20 @@ bool Clip(const LineSample& s, int sourceLines, int targetLines, int targetLengt
     return true;
 }
 
+// The samples that land on the target, clipped to it.
+std::vector<ClippedSample> ClipAll(
+    std::span<const LineSample> samples, int sourceLines, int targetLines, int targetLength)
+{
+    std::vector<ClippedSample> clipped;
+    clipped.reserve(samples.size());
+    for (const LineSample& s : samples) {
+        ClippedSample c {};
+        if (Clip(s, sourceLines, targetLines, targetLength, c))
+            clipped.push_back(c);
+    }
+    return clipped;
+}
+
 // One sample along a row: target pixels [first, last) of `out` from rows `line` and `next`.
 // `scratch` holds the two rows blended once over the part the sample reads, so that each target
 // pixel needs one two-pixel mix instead of four.
@@ -369,13 +383,7 @@ void SampleLines(
     const int targetLength = rows ? target.width() : target.height();
     const auto shade = static_cast<std::uint32_t>(std::clamp(keep, 0, 256));
 
-    std::vector<ClippedSample> clipped;
-    clipped.reserve(samples.size());
-    for (const LineSample& s : samples) {
-        ClippedSample c {};
-        if (Clip(s, sourceLines, targetLines, targetLength, c))
-            clipped.push_back(c);
-    }
+    const std::vector<ClippedSample> clipped = ClipAll(samples, sourceLines, targetLines, targetLength);
     if (clipped.empty())
         return;
 
@@ -498,13 +506,7 @@ void SampleColumnsFromTransposed(
     const int targetLines = target.width();
     const int targetLength = target.height();
     const auto shade = static_cast<std::uint32_t>(std::clamp(keep, 0, 256));
-    std::vector<ClippedSample> clipped;
-    clipped.reserve(samples.size());
-    for (const LineSample& s : samples) {
-        ClippedSample c {};
-        if (Clip(s, sourceLines, targetLines, targetLength, c))
-            clipped.push_back(c);
-    }
+    const std::vector<ClippedSample> clipped = ClipAll(samples, sourceLines, targetLines, targetLength);
     if (clipped.empty())
         return;
     const auto* sourceBits = reinterpret_cast<const QRgb*>(transposed.constBits());
