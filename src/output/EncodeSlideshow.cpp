@@ -8,13 +8,11 @@
 #include "output/RunLog.h"
 #include "platform/BaseFolder.h"
 #include "platform/SharedModule.h"
-#include "platform/ThreadPriority.h"
+#include "render/PoolThread.h"
 #include "render/RenderSteps.h"
 #include "render/SlideshowSource.h"
 
 #include <cstdio>
-#include <exception>
-#include <thread>
 #include <vector>
 
 namespace slidecaster {
@@ -163,21 +161,11 @@ RenderResult EncodeSlideshow(const EncodeRequest& request, const OutputProfile* 
         // frames take longer to encode than a photo to decode, and there the second photo in memory
         // is better saved.
         context.decodeAhead = size->height <= 576;
-        // The renderer runs at the lowest priority on a thread of its own. The encoder's threads (some
+        // The renderer runs at the lowest priority, off the caller's thread. The encoder's threads (some
         // codecs meet at a barrier on every frame) then never wait for a core it holds, and it still
-        // has every moment they leave, which is plenty: rendering costs a fraction of encoding.
-        std::exception_ptr failure;
-        std::thread renderer([&] {
-            LowerCurrentThreadPriority();
-            try {
-                result = RunRenderSteps(context, *rate, source.PictureCount());
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        });
-        renderer.join();
-        if (failure)
-            std::rethrow_exception(failure);
+        // has every moment they leave, which is plenty: rendering costs a fraction of encoding. It
+        // runs on a thread of Qt's pool so that Qt draws on that thread alone.
+        RunOnPoolThreadAtLowestPriority([&] { result = RunRenderSteps(context, *rate, source.PictureCount()); });
     }
     const int closed = encoder.close();
     if (closed != 0) {

@@ -29,6 +29,8 @@ RenderContext::RenderContext(RenderMode mode, int width, int height, const Rende
 RenderContext::~RenderContext()
 {
     frameGraphics.reset();
+    if (nextPicture.valid())
+        nextPicture.wait();
 }
 
 } // namespace slidecaster

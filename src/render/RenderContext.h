@@ -69,7 +69,7 @@ struct RenderContext {
     // when the run starts (in the order a step-by-step run draws them), which fixes the sizes ahead.
     bool decodeAhead = false;
     std::vector<int> plannedEffects;
-    std::future<DecodedPicture> nextPicture; // last: its end waits for a decode still running
+    std::future<DecodedPicture> nextPicture; // the context's end waits for a decode still running
 };
 
 } // namespace slidecaster

@@ -6,10 +6,12 @@
 #include "render/Fitting.h"
 #include "render/ImageEffect.h"
 #include "render/PictureDecoder.h"
+#include "render/PoolThread.h"
 #include "render/Renderers.h"
 
 #include <algorithm>
 #include <future>
+#include <memory>
 #include <vector>
 
 namespace slidecaster {
@@ -134,8 +136,14 @@ void DecodeNextAhead(RenderContext& c)
     if (!c.decodeAhead || next >= static_cast<int>(c.plannedEffects.size()))
         return;
     const QSize frame(c.pictureState.frameWidth, c.pictureState.frameHeight);
-    c.nextPicture = std::async(std::launch::async, DecodeForStep, c.owner->PictureFile(next),
-                               c.plannedEffects[static_cast<std::size_t>(next)], frame);
+    auto decode = std::make_shared<std::packaged_task<DecodedPicture()>>(
+        [file = c.owner->PictureFile(next), kind = c.plannedEffects[static_cast<std::size_t>(next)], frame] {
+            return DecodeForStep(file, kind, frame);
+        });
+    std::future<DecodedPicture> decoded = decode->get_future();
+    // No free pool thread: the step decodes its picture itself.
+    if (TryStartOnPoolThreadAtLowestPriority([decode] { (*decode)(); }))
+        c.nextPicture = std::move(decoded);
 }
 
 // The step's fitted bitmap: the one decoded ahead when it was decoded for this very file, kind and size.

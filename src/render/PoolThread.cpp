@@ -1,0 +1,44 @@
+// Running a whole render, or a piece of one, on a thread of Qt's global thread pool.
+#include "render/PoolThread.h"
+
+#include "platform/ThreadPriority.h"
+
+#include <QThreadPool>
+#include <exception>
+#include <future>
+#include <thread>
+
+namespace slidecaster {
+
+void RunOnPoolThreadAtLowestPriority(const std::function<void()>& work)
+{
+    std::exception_ptr failure;
+    std::promise<void> done;
+    auto run = [&] {
+        LowerCurrentThreadPriority();
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done.set_value();
+    };
+    if (QThreadPool::globalInstance()->tryStart(run)) {
+        done.get_future().wait();
+    } else {
+        std::thread own(run);
+        own.join();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+bool TryStartOnPoolThreadAtLowestPriority(std::function<void()> work)
+{
+    return QThreadPool::globalInstance()->tryStart([work = std::move(work)] {
+        LowerCurrentThreadPriority();
+        work();
+    });
+}
+
+} // namespace slidecaster
