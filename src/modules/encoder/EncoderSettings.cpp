@@ -217,6 +217,9 @@ std::vector<std::string> EncoderCandidates(std::string_view name, std::string_vi
     std::vector<std::string> names;
     if (name == "h263p" && (ext == "3gp" || ext == "3g2"))
         return { "h263" };
+    // The fixed-point MP2 encoder writes the same kind of stream for half the core time.
+    if (name == "mp2")
+        names.emplace_back("mp2fixed");
     names.emplace_back(name);
     if (name == "libfaac" || name == "libfdk_aac" || name == "libvo_aacenc")
         names.emplace_back("aac");
@@ -225,8 +228,10 @@ std::vector<std::string> EncoderCandidates(std::string_view name, std::string_vi
         names.emplace_back("aac");
     } else if (name == "libxvid" || name == "xvid")
         names.emplace_back("mpeg4");
-    else if (name == "libtwolame")
+    else if (name == "libtwolame") {
+        names.emplace_back("mp2fixed");
         names.emplace_back("mp2");
+    }
     return names;
 }
 
