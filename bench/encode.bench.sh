@@ -59,6 +59,9 @@ run_case() { # name profile size rate codec-args muxer ext
   local out="$work/$name.$ext" trials=${BENCH_TRIALS:-3}
   local start end frames i ours=() floors=()
   for i in $(seq 1 "$trials"); do
+    # Each run starts with nothing left to write back: the raw frames alone are 1.5 GB at DVD size,
+    # and flushing them in the background would cost the next run core time.
+    sync
     start=$(now)
     /usr/bin/time -v -o "$work/$name.time" "$bin/slidecaster-cli" encode "$out" "$work"/pictures/{0..19}.jpg \
       --profile "$profile" --seconds 3 --transition-seconds 2 --effect 21 --transition 18 --seed 7 \
@@ -67,6 +70,7 @@ run_case() { # name profile size rate codec-args muxer ext
     ours+=("$(seconds_of "$start" "$end")")
     # The floor encodes our own frames, decoded once to raw YUV.
     [ -f "$work/$name.yuv" ] || ffmpeg -v error -y -i "$out" -f rawvideo -pix_fmt yuv420p "$work/$name.yuv"
+    sync
     start=$(now)
     # shellcheck disable=SC2086
     ffmpeg -v error -y -f rawvideo -pix_fmt yuv420p -s "$size" -r "$rate" -i "$work/$name.yuv" $codec \
