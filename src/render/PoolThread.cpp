@@ -23,7 +23,10 @@ void RunOnPoolThreadAtLowestPriority(const std::function<void()>& work)
         }
         done.set_value();
     };
-    if (QThreadPool::globalInstance()->tryStart(run)) {
+    // A whole run holds its thread for minutes: take one only when another stays free for the pieces of
+    // other threads' drawing (a window's painting waits for them).
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    if (pool.activeThreadCount() + 1 < pool.maxThreadCount() && pool.tryStart(run)) {
         done.get_future().wait();
     } else {
         std::thread own(run);

@@ -13,8 +13,9 @@
 namespace slidecaster {
 
 // Runs `work` at the lowest priority on a free thread of the pool and waits for it; on a thread of its
-// own when the pool has none free (a task queued behind others could wait for the caller). An
-// exception from `work` reaches the caller.
+// own unless another pool thread stays free (a task queued behind others could wait for the caller,
+// and other threads' drawing waits for a free pool thread). An exception from `work` reaches the
+// caller.
 void RunOnPoolThreadAtLowestPriority(const std::function<void()>& work);
 
 // Starts `work` at the lowest priority on a free thread of the pool without waiting; false, and

@@ -129,11 +129,13 @@ DecodedPicture DecodeForStep(std::string file, int kind, QSize frame)
     return decoded;
 }
 
-// Starts decoding the picture of the step after the current one, when the run plans ahead.
+// Starts decoding the picture of the step after the current one, when the run plans ahead and none is
+// decoding yet. With no pool thread free (the last decode's thread may not be back yet), every frame of
+// the step tries again.
 void DecodeNextAhead(RenderContext& c)
 {
     const int next = c.pictureIndex + 1;
-    if (!c.decodeAhead || next >= static_cast<int>(c.plannedEffects.size()))
+    if (!c.decodeAhead || c.nextPicture.valid() || next >= static_cast<int>(c.plannedEffects.size()))
         return;
     const QSize frame(c.pictureState.frameWidth, c.pictureState.frameHeight);
     auto decode = std::make_shared<std::packaged_task<DecodedPicture()>>(
@@ -141,7 +143,6 @@ void DecodeNextAhead(RenderContext& c)
             return DecodeForStep(file, kind, frame);
         });
     std::future<DecodedPicture> decoded = decode->get_future();
-    // No free pool thread: the step decodes its picture itself.
     if (TryStartOnPoolThreadAtLowestPriority([decode] { (*decode)(); }))
         c.nextPicture = std::move(decoded);
 }
@@ -198,6 +199,7 @@ RenderResult EmitFrameOf(RenderContext& c, const QImage& frame)
             if (error != 0)
                 return error;
         }
+        DecodeNextAhead(c);
         c.progress += c.progressStep;
         if (c.progressCallback)
             c.progressCallback(static_cast<int>(std::clamp(c.progress, 0.0, 65535.0)));

@@ -7,27 +7,31 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <sys/resource.h>
-#include <vector>
 
 using namespace slidecaster;
 
 namespace {
 
-// Holds every thread of the global pool until released.
-class FullPool {
+constexpr int kPoolThreads = 3;
+
+bool OnPoolThread() { return QThreadPool::globalInstance()->contains(QThread::currentThread()); }
+
+// Holds all threads of the global pool but `free` until it ends.
+class BusyPool {
 public:
-    FullPool()
+    explicit BusyPool(int free)
     {
         QThreadPool& pool = *QThreadPool::globalInstance();
-        while (pool.tryStart([this] {
-            ++held_;
-            release_.wait();
-        }))
-            ++started_;
-        while (held_ < started_)
+        pool.setMaxThreadCount(kPoolThreads);
+        for (int i = 0; i < kPoolThreads - free; ++i)
+            EXPECT_TRUE(pool.tryStart([this] {
+                ++held_;
+                release_.wait();
+            }));
+        while (held_ < kPoolThreads - free)
             QThread::msleep(1);
     }
-    ~FullPool()
+    ~BusyPool()
     {
         done_.set_value();
         QThreadPool::globalInstance()->waitForDone();
@@ -37,15 +41,15 @@ private:
     std::promise<void> done_;
     std::shared_future<void> release_ = done_.get_future().share();
     std::atomic<int> held_ = 0;
-    int started_ = 0;
 };
 
 TEST(PoolThread, RunsOnALowPriorityPoolThreadAndPassesItsExceptionBack)
 {
+    BusyPool idle(kPoolThreads);
     bool inPool = false;
     int priority = 0;
     RunOnPoolThreadAtLowestPriority([&] {
-        inPool = QThreadPool::globalInstance()->contains(QThread::currentThread());
+        inPool = OnPoolThread();
         priority = getpriority(PRIO_PROCESS, 0);
     });
     EXPECT_TRUE(inPool);
@@ -54,15 +58,20 @@ TEST(PoolThread, RunsOnALowPriorityPoolThreadAndPassesItsExceptionBack)
                  std::runtime_error);
 }
 
-// A task queued behind the pool's busy threads could wait for the very caller that waits for it.
-TEST(PoolThread, AFullPoolRunsTheWorkOnAThreadOfItsOwnAndStartsNothingAhead)
+// A whole run leaves the pool's last free thread to others (a window's painting waits for one, and a
+// task queued behind busy ones could wait for the very caller); a short piece of work may take it.
+TEST(PoolThread, TheLastFreeThreadIsLeftToShortWork)
 {
-    FullPool full;
-    bool ran = false;
-    RunOnPoolThreadAtLowestPriority([&] {
-        ran = !QThreadPool::globalInstance()->contains(QThread::currentThread());
-    });
-    EXPECT_TRUE(ran);
+    {
+        BusyPool busy(1);
+        bool inPool = true;
+        RunOnPoolThreadAtLowestPriority([&] { inPool = OnPoolThread(); });
+        EXPECT_FALSE(inPool);
+        std::promise<bool> shortWork;
+        ASSERT_TRUE(TryStartOnPoolThreadAtLowestPriority([&] { shortWork.set_value(OnPoolThread()); }));
+        EXPECT_TRUE(shortWork.get_future().get());
+    }
+    BusyPool full(0);
     EXPECT_FALSE(TryStartOnPoolThreadAtLowestPriority([] { }));
 }
 
