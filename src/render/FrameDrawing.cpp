@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <utility>
 #include <vector>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -84,6 +86,35 @@ void ResampleRowPortable(const std::uint32_t* row, const AxisSamples& columns, s
     }
 }
 
+// One row of a turned picture: frame pixel k samples the picture at (u, v) = (u0 + k du, v0 + k dv)
+// in 16.16 fixed point, clamped to the picture; the four neighbours are mixed across, then down.
+struct TurnedRow {
+    const std::uint32_t* picture;
+    int stride; // pixels from one picture row to the next
+    int width;
+    int height;
+    std::int32_t u, v, du, dv;
+};
+
+inline int ClampFixed(std::int64_t value, int pictureLength)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, 0, static_cast<std::int64_t>(pictureLength - 1) << 16));
+}
+
+void SampleTurnedRowPortable(const TurnedRow& r, std::uint32_t* out, int count)
+{
+    for (int k = 0; k < count; ++k) {
+        const int u = ClampFixed(r.u + static_cast<std::int64_t>(k) * r.du, r.width);
+        const int v = ClampFixed(r.v + static_cast<std::int64_t>(k) * r.dv, r.height);
+        const int x0 = u >> 16, y0 = v >> 16;
+        const int x1 = std::min(x0 + 1, r.width - 1), y1 = std::min(y0 + 1, r.height - 1);
+        const std::uint32_t* top = r.picture + static_cast<std::ptrdiff_t>(y0) * r.stride;
+        const std::uint32_t* bottom = r.picture + static_cast<std::ptrdiff_t>(y1) * r.stride;
+        const auto fx = static_cast<std::uint32_t>((u >> 8) & 0xff), fy = static_cast<std::uint32_t>((v >> 8) & 0xff);
+        out[k] = Mix(Mix(top[x0], top[x1], fx), Mix(bottom[x0], bottom[x1], fx), fy);
+    }
+}
+
 #ifdef SLIDECASTER_HAS_AVX2_PATH
 // a (256 - w) + b w >> 8 on sixteen 16-bit channels (the sum stays below 65536).
 __attribute__((target("avx2"))) inline __m256i Mix16(__m256i a, __m256i b, __m256i w)
@@ -132,6 +163,56 @@ __attribute__((target("avx2"))) void ResampleRowAvx2(const std::uint32_t* row, c
     }
 }
 
+// Eight pixels a (256 - w) + b w >> 8 per channel, w per pixel (0..255) in 32-bit lanes.
+__attribute__((target("avx2"))) inline __m256i MixPixels(__m256i a, __m256i b, __m256i w)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i both = _mm256_or_si256(w, _mm256_slli_epi32(w, 16)); // the weight in both 16-bit halves
+    const __m256i low = Mix16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero),
+                              _mm256_unpacklo_epi32(both, both));
+    const __m256i high = Mix16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero),
+                               _mm256_unpackhi_epi32(both, both));
+    return _mm256_packus_epi16(low, high);
+}
+
+__attribute__((target("avx2"))) void SampleTurnedRowAvx2(const TurnedRow& r, std::uint32_t* out, int count)
+{
+    // Every position of the run lies inside the picture (the caller's span), which is under 32768
+    // pixels a side: 32-bit lanes hold them.
+    const auto* base = reinterpret_cast<const int*>(r.picture);
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i uMax = _mm256_set1_epi32((r.width - 1) << 16), vMax = _mm256_set1_epi32((r.height - 1) << 16);
+    const __m256i xLast = _mm256_set1_epi32(r.width - 1), yLast = _mm256_set1_epi32(r.height - 1);
+    const __m256i stride = _mm256_set1_epi32(r.stride), one = _mm256_set1_epi32(1), byte = _mm256_set1_epi32(0xff);
+    __m256i u = _mm256_add_epi32(_mm256_set1_epi32(r.u), _mm256_mullo_epi32(steps, _mm256_set1_epi32(r.du)));
+    __m256i v = _mm256_add_epi32(_mm256_set1_epi32(r.v), _mm256_mullo_epi32(steps, _mm256_set1_epi32(r.dv)));
+    const __m256i du = _mm256_set1_epi32(r.du * 8), dv = _mm256_set1_epi32(r.dv * 8);
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        const __m256i cu = _mm256_min_epi32(_mm256_max_epi32(u, zero), uMax);
+        const __m256i cv = _mm256_min_epi32(_mm256_max_epi32(v, zero), vMax);
+        const __m256i x0 = _mm256_srli_epi32(cu, 16), y0 = _mm256_srli_epi32(cv, 16);
+        const __m256i x1 = _mm256_min_epi32(_mm256_add_epi32(x0, one), xLast);
+        const __m256i y1 = _mm256_min_epi32(_mm256_add_epi32(y0, one), yLast);
+        const __m256i topRow = _mm256_mullo_epi32(y0, stride), bottomRow = _mm256_mullo_epi32(y1, stride);
+        const __m256i p00 = _mm256_i32gather_epi32(base, _mm256_add_epi32(topRow, x0), 4);
+        const __m256i p01 = _mm256_i32gather_epi32(base, _mm256_add_epi32(topRow, x1), 4);
+        const __m256i p10 = _mm256_i32gather_epi32(base, _mm256_add_epi32(bottomRow, x0), 4);
+        const __m256i p11 = _mm256_i32gather_epi32(base, _mm256_add_epi32(bottomRow, x1), 4);
+        const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(cu, 8), byte);
+        const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(cv, 8), byte);
+        const __m256i mixed = MixPixels(MixPixels(p00, p01, fx), MixPixels(p10, p11, fx), fy);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), mixed);
+        u = _mm256_add_epi32(u, du);
+        v = _mm256_add_epi32(v, dv);
+    }
+    TurnedRow rest = r;
+    rest.u += k * r.du;
+    rest.v += k * r.dv;
+    SampleTurnedRowPortable(rest, out + k, count - k);
+}
+
 bool HasAvx2()
 {
     static const bool has = __builtin_cpu_supports("avx2");
@@ -142,15 +223,16 @@ bool HasAvx2()
 struct RowKernels {
     void (*mix)(const std::uint32_t*, const std::uint32_t*, std::uint32_t*, int, std::uint32_t);
     void (*resample)(const std::uint32_t*, const AxisSamples&, std::uint32_t*);
+    void (*sampleTurned)(const TurnedRow&, std::uint32_t*, int);
 };
 
-constexpr RowKernels kPortable{MixRowPortable, ResampleRowPortable};
+constexpr RowKernels kPortable{MixRowPortable, ResampleRowPortable, SampleTurnedRowPortable};
 
 RowKernels FastestKernels()
 {
 #ifdef SLIDECASTER_HAS_AVX2_PATH
     if (HasAvx2())
-        return {MixRowAvx2, ResampleRowAvx2};
+        return {MixRowAvx2, ResampleRowAvx2, SampleTurnedRowAvx2};
 #endif
     return kPortable;
 }
@@ -210,6 +292,77 @@ void DrawScaled(QImage& frame, const QImage& picture, const QRectF& target, RowK
     }
 }
 
+// Positions are 16.16 fixed point in 32 bits.
+constexpr int kMaxTurnedSide = 32767;
+
+// The frame pixels [begin, end) of one row whose centres, at a + k da and b + k db in the target's own
+// axes, lie inside the target (0 <= a < width, 0 <= b < height): one interval, as both are linear.
+std::pair<int, int> SpanInside(double a, double da, double b, double db, QSizeF target, int frameWidth)
+{
+    const auto inside = [&](int k) {
+        const double ak = a + k * da, bk = b + k * db;
+        return ak >= 0.0 && ak < target.width() && bk >= 0.0 && bk < target.height();
+    };
+    double low = 0.0, high = frameWidth;
+    const auto limit = [&](double start, double slope, double length) {
+        if (slope == 0.0) {
+            if (!(start >= 0.0 && start < length))
+                high = -1.0;
+            return;
+        }
+        const double first = -start / slope, second = (length - start) / slope;
+        low = std::max(low, std::min(first, second));
+        high = std::min(high, std::max(first, second));
+    };
+    limit(a, da, target.width());
+    limit(b, db, target.height());
+    if (!(high >= low))
+        return {0, 0};
+    // The bounds in whole pixels, widened by one each way and then narrowed by the exact test.
+    int begin = static_cast<int>(std::clamp(std::floor(low) - 1.0, 0.0, static_cast<double>(frameWidth)));
+    int end = static_cast<int>(std::clamp(std::ceil(high) + 1.0, 0.0, static_cast<double>(frameWidth)));
+    while (begin < end && !inside(begin))
+        ++begin;
+    while (end > begin && !inside(end - 1))
+        --end;
+    return {begin, end};
+}
+
+void DrawTurned(QImage& frame, const QImage& picture, const QRectF& target, double degrees, RowKernels kernels)
+{
+    if (frame.isNull() || picture.isNull() || !IsOpaqueRgb(frame) || !IsOpaqueRgb(picture) ||
+        !(target.width() > 0.0) || !(target.height() > 0.0) || picture.width() > kMaxTurnedSide ||
+        picture.height() > kMaxTurnedSide)
+        return;
+    // Frame point P shows target point C + R(-angle)(P - C), C the frame's centre (y down, so a
+    // positive angle turns clockwise on screen, as QTransform::rotate does).
+    const double radians = degrees * std::numbers::pi / 180.0;
+    const double cosine = std::cos(radians), sine = std::sin(radians);
+    const double cx = frame.width() / 2, cy = frame.height() / 2;
+    const double scaleX = picture.width() / target.width(), scaleY = picture.height() / target.height();
+    TurnedRow row{reinterpret_cast<const std::uint32_t*>(picture.constBits()),
+                  static_cast<int>(picture.bytesPerLine() / 4), picture.width(), picture.height(), 0, 0, 0, 0};
+    constexpr double kOne = 65536.0;
+    row.du = static_cast<std::int32_t>(std::lround(cosine * scaleX * kOne));
+    row.dv = static_cast<std::int32_t>(std::lround(-sine * scaleY * kOne));
+    for (int y = 0; y < frame.height(); ++y) {
+        // At the centre of pixel 0 of this row, in the target's axes.
+        const double px = 0.5 - cx, py = y + 0.5 - cy;
+        const double a = cx + cosine * px + sine * py - target.x();
+        const double b = cy - sine * px + cosine * py - target.y();
+        const auto [begin, end] = SpanInside(a, cosine, b, -sine, target.size(), frame.width());
+        if (begin >= end)
+            continue;
+        // Positions far outside the picture are clamped anyway: keep them within 32 bits.
+        const auto fixed = [&](double value) {
+            return static_cast<std::int32_t>(std::clamp(std::floor(value * kOne + 0.5), -1.0e9, 1.0e9));
+        };
+        row.u = fixed((a + begin * cosine) * scaleX - 0.5);
+        row.v = fixed((b - begin * sine) * scaleY - 0.5);
+        kernels.sampleTurned(row, reinterpret_cast<std::uint32_t*>(frame.scanLine(y)) + begin, end - begin);
+    }
+}
+
 // Mixes `from` with `to`, or with a plate of `colour` when `to` is null.
 void MixImages(QImage& frame, const QImage& from, const QImage* to, QRgb colour, int weight, RowKernels kernels)
 {
@@ -246,6 +399,11 @@ void DrawScaledPicture(QImage& frame, const QImage& picture, const QRectF& targe
     DrawScaled(frame, picture, target, FastestKernels());
 }
 
+void DrawTurnedPicture(QImage& frame, const QImage& picture, const QRectF& target, double degrees)
+{
+    DrawTurned(frame, picture, target, degrees, FastestKernels());
+}
+
 void MixFrames(QImage& frame, const QImage& from, const QImage& to, int weight)
 {
     MixImages(frame, from, &to, 0, weight, FastestKernels());
@@ -260,6 +418,11 @@ namespace reference {
 void DrawScaledPicture(QImage& frame, const QImage& picture, const QRectF& target)
 {
     DrawScaled(frame, picture, target, kPortable);
+}
+
+void DrawTurnedPicture(QImage& frame, const QImage& picture, const QRectF& target, double degrees)
+{
+    DrawTurned(frame, picture, target, degrees, kPortable);
 }
 
 void MixFrames(QImage& frame, const QImage& from, const QImage& to, int weight)

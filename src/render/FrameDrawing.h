@@ -18,6 +18,11 @@ void FillFrame(QImage& frame, QRgb colour);
 // others keep their value. Weights have 8 bits.
 void DrawScaledPicture(QImage& frame, const QImage& picture, const QRectF& target);
 
+// The same turned by `degrees` about the frame's centre (clockwise on screen for a positive angle, as
+// QPainter with QTransform::rotate): pixels whose centre falls outside the turned target keep their
+// value. Pictures above 32767 pixels a side are not drawn.
+void DrawTurnedPicture(QImage& frame, const QImage& picture, const QRectF& target, double degrees);
+
 // True when DrawScaledPicture with this target sets every pixel of a frame of `size`.
 bool CoversFrame(const QRectF& target, QSize size);
 
@@ -30,6 +35,7 @@ void MixFrameWithColour(QImage& frame, const QImage& from, QRgb colour, int weig
 // The portable versions of the above, which the vector versions match byte for byte.
 namespace reference {
 void DrawScaledPicture(QImage& frame, const QImage& picture, const QRectF& target);
+void DrawTurnedPicture(QImage& frame, const QImage& picture, const QRectF& target, double degrees);
 void MixFrames(QImage& frame, const QImage& from, const QImage& to, int weight);
 // The same with a plate of one colour (made opaque) in place of `to`.
 void MixFrameWithColour(QImage& frame, const QImage& from, QRgb colour, int weight);

@@ -4,7 +4,6 @@
 #include "render/Fitting.h"
 #include "render/FrameDrawing.h"
 
-#include <QTransform>
 #include <cmath>
 #include <cstdlib>
 
@@ -142,18 +141,8 @@ void DrawImageEffect(PictureState& s, int kind, int frameNumber, QRgb background
     const bool hasPicture = !s.fittedBitmap.isNull() && s.effectWidth > 0.0f && s.effectHeight > 0.0f;
     const QRectF target(s.effectX, s.effectY, s.effectWidth, s.effectHeight);
     if (hasPicture && IsRotatingKind(kind)) {
-        QPainter& painter = *s.effectGraphics;
-        painter.fillRect(s.effectCanvas.rect(), QColor::fromRgb(background));
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const float angle = static_cast<float>(frameNumber) * s.stepAngle;
-        const QPointF centre(s.frameWidth / 2, s.frameHeight / 2);
-        QTransform transform;
-        transform.translate(centre.x(), centre.y());
-        transform.rotate(angle);
-        transform.translate(-centre.x(), -centre.y());
-        painter.setTransform(transform);
-        painter.drawImage(target, s.fittedBitmap);
-        painter.resetTransform();
+        FillFrame(s.effectCanvas, background);
+        DrawTurnedPicture(s.effectCanvas, s.fittedBitmap, target, static_cast<float>(frameNumber) * s.stepAngle);
         return;
     }
     if (!hasPicture || !CoversFrame(target, s.effectCanvas.size()))

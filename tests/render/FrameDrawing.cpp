@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QTransform>
 #include <gtest/gtest.h>
 
 using namespace slidecaster;
@@ -78,6 +79,69 @@ TEST(FrameDrawing, ScaledDrawingAgreesWithQPainter)
         {
             QPainter painter(&painted);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(c.target, picture);
+        }
+        // The same pixels covered, and the same colours within a level or two.
+        EXPECT_LE(Compare(ours, painted, 3).pixelsOver, 0);
+    }
+}
+
+// Turned pictures: the angles of the turning effects (small, a quarter, past a half turn, negative),
+// with the pictures scaled up and down, reaching outside the frame, and one or two pixels in size.
+struct TurnedCase {
+    QSize picture;
+    QRectF target;
+    double degrees;
+};
+
+const TurnedCase kTurnedCases[] = {
+    {{90, 60}, {-9.3, -6.7, 90.6, 60.4}, 29.4}, {{72, 48}, {0, 0, 72, 48}, 0.0},
+    {{72, 48}, {0, 0, 72, 48}, 90.0},           {{60, 40}, {6.5, 4.25, 60, 40}, -45.0},
+    {{40, 30}, {10.2, 7.9, 50.5, 31.1}, 200.0}, {{120, 80}, {-30, -20, 132, 88}, 359.5},
+    {{1, 1}, {5, 5, 20, 20}, 12.0},             {{2, 1}, {0, 0, 72, 48}, 3.0},
+    {{72, 48}, {80, 60, 10, 10}, 10.0},         {{33, 17}, {-20, -10, 120, 70}, -170.0},
+};
+
+::testing::Message Describe(const TurnedCase& c)
+{
+    return ::testing::Message() << c.picture.width() << "x" << c.picture.height() << " into " << c.target.x() << ","
+                                << c.target.y() << " " << c.target.width() << "x" << c.target.height() << " at "
+                                << c.degrees;
+}
+
+TEST(FrameDrawing, TurnedDrawingVectorMatchesPortableByteForByte)
+{
+    for (const TurnedCase& c : kTurnedCases) {
+        SCOPED_TRACE(Describe(c));
+        const QImage picture = Noise(c.picture, 6);
+        QImage fast = Noise({72, 48}, 7);
+        QImage portable = fast.copy();
+        DrawTurnedPicture(fast, picture, c.target, c.degrees);
+        reference::DrawTurnedPicture(portable, picture, c.target, c.degrees);
+        EXPECT_EQ(fast, portable);
+    }
+}
+
+TEST(FrameDrawing, TurnedDrawingAgreesWithQPainter)
+{
+    const QColor background(10, 200, 30);
+    for (const TurnedCase& c : kTurnedCases) {
+        if (c.picture.width() < 8)
+            continue; // QPainter blends the edges of a tiny picture with what lies outside it
+        SCOPED_TRACE(Describe(c));
+        const QImage picture = Gradient(c.picture);
+        QImage ours(72, 48, QImage::Format_RGB32);
+        ours.fill(background);
+        QImage painted = ours.copy();
+        DrawTurnedPicture(ours, picture, c.target, c.degrees);
+        {
+            QPainter painter(&painted);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            QTransform turn;
+            turn.translate(36, 24);
+            turn.rotate(c.degrees);
+            turn.translate(-36, -24);
+            painter.setTransform(turn);
             painter.drawImage(c.target, picture);
         }
         // The same pixels covered, and the same colours within a level or two.
