@@ -50,6 +50,7 @@ peer_seconds() { # size rate codec-args muxer ext
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+least() { sort -g | head -n 1; }
 
 # Ours and the floor take turns, BENCH_TRIALS times (default 3): this machine's speed drifts by 20 %
 # from minute to minute, and turns keep both sides under the same drift. Medians are reported.
@@ -84,10 +85,12 @@ run_case() { # name profile size rate codec-args muxer ext
   rss=$(awk -F: '/Maximum resident/ { gsub(/ /, "", $2); printf "%d", $2 / 1024 }' "$work/$name.time")
   peer=$(peer_seconds "$size" "$rate" "$codec" "$muxer" "$ext")
   ratios=$(for i in "${!ours[@]}"; do awk -v o="${ours[$i]}" -v f="${floors[$i]}" 'BEGIN { printf "%.2f ", f / o }'; done)
+  # Medians, and the best turn of each side: slowdowns from the rest of the machine only ever add time.
   awk -v n="$name" -v f="$frames" -v o="$(printf '%s\n' "${ours[@]}" | median)" \
-      -v fl="$(printf '%s\n' "${floors[@]}" | median)" -v r="$rss" -v p="$peer" -v each="$ratios" 'BEGIN {
-    printf "%-10s frames %5d  ours %6.1f fps  floor %6.1f fps  peer %6.1f fps  ours/floor %.2f (each turn: %s)  ours/peer %.2f  peak RSS %d MB\n",
-           n, f, f / o, f / fl, p, fl / o, each, (f / o) / p, r }'
+      -v fl="$(printf '%s\n' "${floors[@]}" | median)" -v bo="$(printf '%s\n' "${ours[@]}" | least)" \
+      -v bf="$(printf '%s\n' "${floors[@]}" | least)" -v r="$rss" -v p="$peer" -v each="$ratios" 'BEGIN {
+    printf "%-10s frames %5d  ours %6.1f fps  floor %6.1f fps  peer %6.1f fps  ours/floor %.2f (each turn: %s; best turns %.2f)  ours/peer %.2f  peak RSS %d MB\n",
+           n, f, f / o, f / fl, p, fl / o, each, bf / bo, (f / o) / p, r }'
 }
 
 # Resident memory of a command run under /usr/bin/time: its child's VmRSS once a second, into a file.
