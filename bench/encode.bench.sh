@@ -3,7 +3,8 @@
 # settings fed frames that cost nothing to make: our own rendered frames, decoded once to raw YUV)
 # and next to a peer (the same kind of slideshow made by ffmpeg's own zoompan and xfade filters).
 # Usage: bench/encode.bench.sh BUILD_DIR   (20 pictures of 3000x2000, 3 s + 2 s each)
-# BENCH_TRIALS sets the number of turns (default 3), BENCH_ONLY=dvd-ntsc or hd720 runs one case.
+# BENCH_TRIALS sets the number of turns (default 3), BENCH_ONLY=dvd-ntsc or hd720 runs one case,
+# BENCH_TRANSITION=K uses transition kind K throughout (default 18: a random kind for each picture).
 # SLIDECASTER_BENCH_MEMORY=1 also makes a 200-picture 12-megapixel slideshow at 720p and reports
 # its peak resident memory.
 set -euo pipefail
@@ -65,7 +66,7 @@ run_case() { # name profile size rate codec-args muxer ext
     sync
     start=$(now)
     /usr/bin/time -v -o "$work/$name.time" "$bin/slidecaster-cli" encode "$out" "$work"/pictures/{0..19}.jpg \
-      --profile "$profile" --seconds 3 --transition-seconds 2 --effect 21 --transition 18 --seed 7 \
+      --profile "$profile" --seconds 3 --transition-seconds 2 --effect 21 --transition "${BENCH_TRANSITION:-18}" --seed 7 \
       --music "$bin/menu_pic/default.mp3" >/dev/null 2>"$work/$name.log"
     end=$(now)
     ours+=("$(seconds_of "$start" "$end")")
