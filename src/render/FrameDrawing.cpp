@@ -2,6 +2,8 @@
 // picked at run time, with the same arithmetic so they agree byte for byte.
 #include "render/FrameDrawing.h"
 
+#include "render/PixelMix.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
 #define SLIDECASTER_HAS_AVX2_PATH 1
 #endif
 
@@ -62,19 +63,10 @@ AxisSamples MapAxis(double start, double length, int pictureLength, int frameLen
     return axis;
 }
 
-// One channel pair of the classic two-at-a-time mix: (a (256 - w) + b w) >> 8 per byte.
-inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t w)
-{
-    const std::uint32_t iw = 256 - w;
-    const std::uint32_t low = (((a & 0x00ff00ffu) * iw + (b & 0x00ff00ffu) * w) >> 8) & 0x00ff00ffu;
-    const std::uint32_t high = (((a >> 8) & 0x00ff00ffu) * iw + ((b >> 8) & 0x00ff00ffu) * w) & 0xff00ff00u;
-    return low | high;
-}
-
 void MixRowPortable(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, int count, std::uint32_t w)
 {
     for (int x = 0; x < count; ++x)
-        out[x] = Mix(a[x], b[x], w);
+        out[x] = MixPixel(a[x], b[x], w);
 }
 
 void ResampleRowPortable(const std::uint32_t* row, const AxisSamples& columns, std::uint32_t* out)
@@ -82,7 +74,7 @@ void ResampleRowPortable(const std::uint32_t* row, const AxisSamples& columns, s
     const int count = columns.end - columns.begin;
     for (int k = 0; k < count; ++k) {
         const std::uint32_t* p = row + columns.index[k];
-        out[k] = Mix(p[0], p[1], columns.weight[k] & 0xffffu);
+        out[k] = MixPixel(p[0], p[1], columns.weight[k] & 0xffffu);
     }
 }
 
@@ -111,18 +103,11 @@ void SampleTurnedRowPortable(const TurnedRow& r, std::uint32_t* out, int count)
         const std::uint32_t* top = r.picture + static_cast<std::ptrdiff_t>(y0) * r.stride;
         const std::uint32_t* bottom = r.picture + static_cast<std::ptrdiff_t>(y1) * r.stride;
         const auto fx = static_cast<std::uint32_t>((u >> 8) & 0xff), fy = static_cast<std::uint32_t>((v >> 8) & 0xff);
-        out[k] = Mix(Mix(top[x0], top[x1], fx), Mix(bottom[x0], bottom[x1], fx), fy);
+        out[k] = MixPixel(MixPixel(top[x0], top[x1], fx), MixPixel(bottom[x0], bottom[x1], fx), fy);
     }
 }
 
 #ifdef SLIDECASTER_HAS_AVX2_PATH
-// a (256 - w) + b w >> 8 on sixteen 16-bit channels (the sum stays below 65536).
-__attribute__((target("avx2"))) inline __m256i Mix16(__m256i a, __m256i b, __m256i w)
-{
-    const __m256i iw = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, iw), _mm256_mullo_epi16(b, w)), 8);
-}
-
 __attribute__((target("avx2"))) void MixRowAvx2(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out,
                                                 int count, std::uint32_t w)
 {
@@ -132,8 +117,8 @@ __attribute__((target("avx2"))) void MixRowAvx2(const std::uint32_t* a, const st
     for (; x + 8 <= count; x += 8) {
         const __m256i pa = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x));
         const __m256i pb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + x));
-        const __m256i low = Mix16(_mm256_unpacklo_epi8(pa, zero), _mm256_unpacklo_epi8(pb, zero), weight);
-        const __m256i high = Mix16(_mm256_unpackhi_epi8(pa, zero), _mm256_unpackhi_epi8(pb, zero), weight);
+        const __m256i low = MixChannels(_mm256_unpacklo_epi8(pa, zero), _mm256_unpacklo_epi8(pb, zero), weight);
+        const __m256i high = MixChannels(_mm256_unpackhi_epi8(pa, zero), _mm256_unpackhi_epi8(pb, zero), weight);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(low, high));
     }
     MixRowPortable(a + x, b + x, out + x, count - x, w);
@@ -151,15 +136,15 @@ __attribute__((target("avx2"))) void ResampleRowAvx2(const std::uint32_t* row, c
         const __m256i left = _mm256_i32gather_epi32(base, index, 4);
         const __m256i right = _mm256_i32gather_epi32(base + 1, index, 4);
         const __m256i weight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns.weight.data() + k));
-        const __m256i low = Mix16(_mm256_unpacklo_epi8(left, zero), _mm256_unpacklo_epi8(right, zero),
+        const __m256i low = MixChannels(_mm256_unpacklo_epi8(left, zero), _mm256_unpacklo_epi8(right, zero),
                                   _mm256_unpacklo_epi32(weight, weight));
-        const __m256i high = Mix16(_mm256_unpackhi_epi8(left, zero), _mm256_unpackhi_epi8(right, zero),
+        const __m256i high = MixChannels(_mm256_unpackhi_epi8(left, zero), _mm256_unpackhi_epi8(right, zero),
                                    _mm256_unpackhi_epi32(weight, weight));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_packus_epi16(low, high));
     }
     for (; k < count; ++k) {
         const std::uint32_t* p = row + columns.index[k];
-        out[k] = Mix(p[0], p[1], columns.weight[k] & 0xffffu);
+        out[k] = MixPixel(p[0], p[1], columns.weight[k] & 0xffffu);
     }
 }
 
@@ -168,9 +153,9 @@ __attribute__((target("avx2"))) inline __m256i MixPixels(__m256i a, __m256i b, _
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i both = _mm256_or_si256(w, _mm256_slli_epi32(w, 16)); // the weight in both 16-bit halves
-    const __m256i low = Mix16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero),
+    const __m256i low = MixChannels(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero),
                               _mm256_unpacklo_epi32(both, both));
-    const __m256i high = Mix16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero),
+    const __m256i high = MixChannels(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero),
                                _mm256_unpackhi_epi32(both, both));
     return _mm256_packus_epi16(low, high);
 }
@@ -213,11 +198,6 @@ __attribute__((target("avx2"))) void SampleTurnedRowAvx2(const TurnedRow& r, std
     SampleTurnedRowPortable(rest, out + k, count - k);
 }
 
-bool HasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
 struct RowKernels {

@@ -1,6 +1,8 @@
 // Line-by-line resampling of a picture into a face buffer, each line with its own placement and scale.
 #include "render/transitions/LineResample.h"
 
+#include "render/PixelMix.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -16,15 +18,37 @@ bool IsFourByte(QImage::Format format)
         || format == QImage::Format_ARGB32_Premultiplied;
 }
 
-// Linear mix of two pixels, weight of b in 0..256.
-inline QRgb Mix(QRgb a, QRgb b, std::uint32_t weight)
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight target pixels at a time from positions u, u + step, ... (16.16 fixed point), while every
+// position has both neighbours inside the line: an index below `lastIndex`.
+__attribute__((target("avx2"))) void SampleBetweenCentresAvx2(
+    const QRgb* line, std::int64_t lastIndex, std::int64_t step, QRgb* out, int& x, std::int64_t& u, int last)
 {
-    const std::uint32_t keep = 256u - weight;
-    const std::uint32_t rb = (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight) >> 8) & 0x00FF00FFu;
-    const std::uint32_t ag
-        = (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * weight) & 0xFF00FF00u;
-    return rb | ag;
+    // Positions then fit 32-bit lanes.
+    if (lastIndex >= 32767 || step < 0 || step > (1 << 24))
+        return;
+    const std::int64_t limit = lastIndex << 16;
+    const auto* base = reinterpret_cast<const int*>(line);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i byte = _mm256_set1_epi32(0xff);
+    const __m256i offsets = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
+        _mm256_set1_epi32(static_cast<int>(step)));
+    for (; x + 8 <= last && u >= 0 && u + 7 * step < limit; x += 8, u += 8 * step) {
+        const __m256i at = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), offsets);
+        const __m256i index = _mm256_srli_epi32(at, 16);
+        const __m256i weight = _mm256_and_si256(_mm256_srli_epi32(at, 8), byte);
+        const __m256i both = _mm256_or_si256(weight, _mm256_slli_epi32(weight, 16));
+        const __m256i left = _mm256_i32gather_epi32(base, index, 4);
+        const __m256i right = _mm256_i32gather_epi32(base + 1, index, 4);
+        const __m256i low = MixChannels(_mm256_unpacklo_epi8(left, zero), _mm256_unpacklo_epi8(right, zero),
+            _mm256_unpacklo_epi32(both, both));
+        const __m256i high = MixChannels(_mm256_unpackhi_epi8(left, zero), _mm256_unpackhi_epi8(right, zero),
+            _mm256_unpackhi_epi32(both, both));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(low, high));
+    }
 }
+
+#endif
 
 // One span reduced to integers: the covered target pixels [first, last) and the source position of
 // pixel `first` and its step per pixel, in 16.16 fixed point, already shifted by half a pixel.
@@ -139,9 +163,13 @@ void Resample(
             // between pixel centres, after the last one.
             for (; x < p.last && u <= 0; ++x, u += p.step)
                 out[x] = line[0];
+#if defined(__x86_64__) && defined(__GNUC__)
+            if (HasAvx2())
+                SampleBetweenCentresAvx2(line, lastIndex, p.step, out, x, u, p.last);
+#endif
             for (; x < p.last && (u >> 16) < lastIndex; ++x, u += p.step) {
                 const auto i = static_cast<std::size_t>(u >> 16);
-                out[x] = Mix(line[i], line[i + 1], static_cast<std::uint32_t>((u >> 8) & 0xFF));
+                out[x] = MixPixel(line[i], line[i + 1], static_cast<std::uint32_t>((u >> 8) & 0xFF));
             }
             for (; x < p.last; ++x)
                 out[x] = line[lastIndex];
@@ -171,7 +199,7 @@ void Resample(
                 out[p.targetLine] = column[static_cast<std::size_t>(lastIndex) * sourceStride];
             } else {
                 const QRgb* at = column + static_cast<std::size_t>(u >> 16) * sourceStride;
-                out[p.targetLine] = Mix(at[0], at[sourceStride], static_cast<std::uint32_t>((u >> 8) & 0xFF));
+                out[p.targetLine] = MixPixel(at[0], at[sourceStride], static_cast<std::uint32_t>((u >> 8) & 0xFF));
             }
         }
     }
@@ -268,10 +296,10 @@ void SampleRow(const QRgb* line, const QRgb* next, std::int64_t lastIndex, const
         QRgb* blended = scratch.data();
         const std::uint32_t weight = c.weight;
         for (std::int64_t k = low; k <= high; ++k)
-            blended[k] = Mix(line[k], next[k], weight);
+            blended[k] = MixPixel(line[k], next[k], weight);
         // The ends are read when positions fall outside the line.
-        blended[0] = Mix(line[0], next[0], weight);
-        blended[lastIndex] = Mix(line[lastIndex], next[lastIndex], weight);
+        blended[0] = MixPixel(line[0], next[0], weight);
+        blended[lastIndex] = MixPixel(line[lastIndex], next[lastIndex], weight);
         line = blended;
     }
     std::int64_t u = c.position;
@@ -288,13 +316,19 @@ void SampleRow(const QRgb* line, const QRgb* next, std::int64_t lastIndex, const
         const QRgb* from = line + at;
         QRgb* to = out + x;
         for (int k = 0; k < count; ++k)
-            to[k] = put(Mix(from[k], from[k + 1], weight));
+            to[k] = put(MixPixel(from[k], from[k + 1], weight));
         x += count;
         u += static_cast<std::int64_t>(count) * 65536;
     }
+#if defined(__x86_64__) && defined(__GNUC__)
+    if constexpr (!Shaded) {
+        if (HasAvx2())
+            SampleBetweenCentresAvx2(line, lastIndex, c.step, out, x, u, c.last);
+    }
+#endif
     for (; x < c.last && (u >> 16) < lastIndex; ++x, u += c.step) {
         const auto i = static_cast<std::size_t>(u >> 16);
-        out[x] = put(Mix(line[i], line[i + 1], static_cast<std::uint32_t>((u >> 8) & 0xFF)));
+        out[x] = put(MixPixel(line[i], line[i + 1], static_cast<std::uint32_t>((u >> 8) & 0xFF)));
     }
     for (; x < c.last; ++x)
         out[x] = put(line[lastIndex]);
