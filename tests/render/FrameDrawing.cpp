@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QTransform>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace slidecaster;
 using slidecaster::testing::Compare;
@@ -34,67 +35,22 @@ QImage Gradient(QSize size)
     return image;
 }
 
-struct ScaledCase {
+// A picture stretched over a target, and turned about the frame's centre when `degrees` is given.
+struct DrawCase {
     QSize picture;
     QRectF target;
+    std::optional<double> degrees;
 };
 
-// Scales up and down, fractional and whole offsets, targets reaching outside the frame, one-pixel pictures.
-const ScaledCase kScaledCases[] = {
-    {{90, 60}, {0, 0, 72, 48}},           {{90, 60}, {-9.3, -6.7, 90.6, 60.4}}, {{72, 48}, {0.4, 0, 72, 48}},
-    {{72, 48}, {0, -0.75, 72, 48}},       {{72, 48}, {3, 5, 72, 48}},           {{40, 30}, {10.2, 7.9, 50.5, 31.1}},
-    {{33, 17}, {-20, -10, 120, 70}},      {{1, 1}, {5, 5, 20, 20}},             {{2, 1}, {0, 0, 72, 48}},
-    {{500, 20}, {-300.5, 10.25, 600, 24}}, {{72, 48}, {80, 60, 10, 10}},        {{72, 48}, {0, 0, 0, 10}},
-};
-
-} // namespace
-
-TEST(FrameDrawing, ScaledDrawingVectorMatchesPortableByteForByte)
-{
-    for (const ScaledCase& c : kScaledCases) {
-        SCOPED_TRACE(::testing::Message() << c.picture.width() << "x" << c.picture.height() << " into " << c.target.x()
-                                        << "," << c.target.y() << " " << c.target.width() << "x" << c.target.height());
-        const QImage picture = Noise(c.picture, 3);
-        QImage fast = Noise({72, 48}, 4);
-        QImage portable = fast.copy();
-        DrawScaledPicture(fast, picture, c.target);
-        reference::DrawScaledPicture(portable, picture, c.target);
-        EXPECT_EQ(fast, portable);
-    }
-}
-
-TEST(FrameDrawing, ScaledDrawingAgreesWithQPainter)
-{
-    const QColor background(10, 200, 30);
-    for (const ScaledCase& c : kScaledCases) {
-        if (c.picture.width() < 8)
-            continue; // QPainter blends the edges of a tiny picture with what lies outside it
-        SCOPED_TRACE(::testing::Message() << c.target.x() << "," << c.target.y() << " " << c.target.width() << "x"
-                                        << c.target.height());
-        const QImage picture = Gradient(c.picture);
-        QImage ours(72, 48, QImage::Format_RGB32);
-        ours.fill(background);
-        QImage painted = ours.copy();
-        DrawScaledPicture(ours, picture, c.target);
-        {
-            QPainter painter(&painted);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(c.target, picture);
-        }
-        // The same pixels covered, and the same colours within a level or two.
-        EXPECT_LE(Compare(ours, painted, 3).pixelsOver, 0);
-    }
-}
-
-// Turned pictures: the angles of the turning effects (small, a quarter, past a half turn, negative),
-// with the pictures scaled up and down, reaching outside the frame, and one or two pixels in size.
-struct TurnedCase {
-    QSize picture;
-    QRectF target;
-    double degrees;
-};
-
-const TurnedCase kTurnedCases[] = {
+// Scales up and down, fractional and whole offsets, targets reaching outside the frame, one-pixel
+// pictures; turned by the angles of the turning effects (small, a quarter, past a half turn, negative).
+const DrawCase kDrawCases[] = {
+    {{90, 60}, {0, 0, 72, 48}},                 {{90, 60}, {-9.3, -6.7, 90.6, 60.4}},
+    {{72, 48}, {0.4, 0, 72, 48}},               {{72, 48}, {0, -0.75, 72, 48}},
+    {{72, 48}, {3, 5, 72, 48}},                 {{40, 30}, {10.2, 7.9, 50.5, 31.1}},
+    {{33, 17}, {-20, -10, 120, 70}},            {{1, 1}, {5, 5, 20, 20}},
+    {{2, 1}, {0, 0, 72, 48}},                   {{500, 20}, {-300.5, 10.25, 600, 24}},
+    {{72, 48}, {80, 60, 10, 10}},               {{72, 48}, {0, 0, 0, 10}},
     {{90, 60}, {-9.3, -6.7, 90.6, 60.4}, 29.4}, {{72, 48}, {0, 0, 72, 48}, 0.0},
     {{72, 48}, {0, 0, 72, 48}, 90.0},           {{60, 40}, {6.5, 4.25, 60, 40}, -45.0},
     {{40, 30}, {10.2, 7.9, 50.5, 31.1}, 200.0}, {{120, 80}, {-30, -20, 132, 88}, 359.5},
@@ -102,30 +58,40 @@ const TurnedCase kTurnedCases[] = {
     {{72, 48}, {80, 60, 10, 10}, 10.0},         {{33, 17}, {-20, -10, 120, 70}, -170.0},
 };
 
-::testing::Message Describe(const TurnedCase& c)
+::testing::Message Describe(const DrawCase& c)
 {
-    return ::testing::Message() << c.picture.width() << "x" << c.picture.height() << " into " << c.target.x() << ","
-                                << c.target.y() << " " << c.target.width() << "x" << c.target.height() << " at "
-                                << c.degrees;
+    ::testing::Message message;
+    message << c.picture.width() << "x" << c.picture.height() << " into " << c.target.x() << "," << c.target.y()
+            << " " << c.target.width() << "x" << c.target.height();
+    if (c.degrees)
+        message << " turned " << *c.degrees;
+    return message;
 }
 
-TEST(FrameDrawing, TurnedDrawingVectorMatchesPortableByteForByte)
+} // namespace
+
+TEST(FrameDrawing, VectorDrawingMatchesPortableByteForByte)
 {
-    for (const TurnedCase& c : kTurnedCases) {
+    for (const DrawCase& c : kDrawCases) {
         SCOPED_TRACE(Describe(c));
-        const QImage picture = Noise(c.picture, 6);
-        QImage fast = Noise({72, 48}, 7);
+        const QImage picture = Noise(c.picture, 3);
+        QImage fast = Noise({72, 48}, 4);
         QImage portable = fast.copy();
-        DrawTurnedPicture(fast, picture, c.target, c.degrees);
-        reference::DrawTurnedPicture(portable, picture, c.target, c.degrees);
+        if (c.degrees) {
+            DrawTurnedPicture(fast, picture, c.target, *c.degrees);
+            reference::DrawTurnedPicture(portable, picture, c.target, *c.degrees);
+        } else {
+            DrawScaledPicture(fast, picture, c.target);
+            reference::DrawScaledPicture(portable, picture, c.target);
+        }
         EXPECT_EQ(fast, portable);
     }
 }
 
-TEST(FrameDrawing, TurnedDrawingAgreesWithQPainter)
+TEST(FrameDrawing, DrawingAgreesWithQPainter)
 {
     const QColor background(10, 200, 30);
-    for (const TurnedCase& c : kTurnedCases) {
+    for (const DrawCase& c : kDrawCases) {
         if (c.picture.width() < 8)
             continue; // QPainter blends the edges of a tiny picture with what lies outside it
         SCOPED_TRACE(Describe(c));
@@ -133,17 +99,20 @@ TEST(FrameDrawing, TurnedDrawingAgreesWithQPainter)
         QImage ours(72, 48, QImage::Format_RGB32);
         ours.fill(background);
         QImage painted = ours.copy();
-        DrawTurnedPicture(ours, picture, c.target, c.degrees);
-        {
-            QPainter painter(&painted);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainter painter(&painted);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (c.degrees) {
+            DrawTurnedPicture(ours, picture, c.target, *c.degrees);
             QTransform turn;
             turn.translate(36, 24);
-            turn.rotate(c.degrees);
+            turn.rotate(*c.degrees);
             turn.translate(-36, -24);
             painter.setTransform(turn);
-            painter.drawImage(c.target, picture);
+        } else {
+            DrawScaledPicture(ours, picture, c.target);
         }
+        painter.drawImage(c.target, picture);
+        painter.end();
         // The same pixels covered, and the same colours within a level or two.
         EXPECT_LE(Compare(ours, painted, 3).pixelsOver, 0);
     }
