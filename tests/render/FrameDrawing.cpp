@@ -39,7 +39,7 @@ QImage Gradient(QSize size)
 struct DrawCase {
     QSize picture;
     QRectF target;
-    std::optional<double> degrees;
+    std::optional<double> degrees = std::nullopt;
 };
 
 // Scales up and down, fractional and whole offsets, targets reaching outside the frame, one-pixel
