@@ -111,15 +111,12 @@ void SampleTurnedRowPortable(const TurnedRow& r, std::uint32_t* out, int count)
 __attribute__((target("avx2"))) void MixRowAvx2(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out,
                                                 int count, std::uint32_t w)
 {
-    const __m256i zero = _mm256_setzero_si256();
     const __m256i weight = _mm256_set1_epi16(static_cast<short>(w));
     int x = 0;
     for (; x + 8 <= count; x += 8) {
         const __m256i pa = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x));
         const __m256i pb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + x));
-        const __m256i low = MixChannels(_mm256_unpacklo_epi8(pa, zero), _mm256_unpacklo_epi8(pb, zero), weight);
-        const __m256i high = MixChannels(_mm256_unpackhi_epi8(pa, zero), _mm256_unpackhi_epi8(pb, zero), weight);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(low, high));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), MixPixelsWeightedTwice(pa, pb, weight));
     }
     MixRowPortable(a + x, b + x, out + x, count - x, w);
 }
@@ -128,7 +125,6 @@ __attribute__((target("avx2"))) void ResampleRowAvx2(const std::uint32_t* row, c
                                                      std::uint32_t* out)
 {
     const int count = columns.end - columns.begin;
-    const __m256i zero = _mm256_setzero_si256();
     const auto* base = reinterpret_cast<const int*>(row);
     int k = 0;
     for (; k + 8 <= count; k += 8) {
@@ -136,28 +132,12 @@ __attribute__((target("avx2"))) void ResampleRowAvx2(const std::uint32_t* row, c
         const __m256i left = _mm256_i32gather_epi32(base, index, 4);
         const __m256i right = _mm256_i32gather_epi32(base + 1, index, 4);
         const __m256i weight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns.weight.data() + k));
-        const __m256i low = MixChannels(_mm256_unpacklo_epi8(left, zero), _mm256_unpacklo_epi8(right, zero),
-                                  _mm256_unpacklo_epi32(weight, weight));
-        const __m256i high = MixChannels(_mm256_unpackhi_epi8(left, zero), _mm256_unpackhi_epi8(right, zero),
-                                   _mm256_unpackhi_epi32(weight, weight));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_packus_epi16(low, high));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), MixPixelsWeightedTwice(left, right, weight));
     }
     for (; k < count; ++k) {
         const std::uint32_t* p = row + columns.index[k];
         out[k] = MixPixel(p[0], p[1], columns.weight[k] & 0xffffu);
     }
-}
-
-// Eight pixels a (256 - w) + b w >> 8 per channel, w per pixel (0..255) in 32-bit lanes.
-__attribute__((target("avx2"))) inline __m256i MixPixels(__m256i a, __m256i b, __m256i w)
-{
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i both = _mm256_or_si256(w, _mm256_slli_epi32(w, 16)); // the weight in both 16-bit halves
-    const __m256i low = MixChannels(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero),
-                              _mm256_unpacklo_epi32(both, both));
-    const __m256i high = MixChannels(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero),
-                               _mm256_unpackhi_epi32(both, both));
-    return _mm256_packus_epi16(low, high);
 }
 
 __attribute__((target("avx2"))) void SampleTurnedRowAvx2(const TurnedRow& r, std::uint32_t* out, int count)
@@ -325,6 +305,10 @@ void DrawTurned(QImage& frame, const QImage& picture, const QRectF& target, doub
     constexpr double kOne = 65536.0;
     row.du = static_cast<std::int32_t>(std::lround(cosine * scaleX * kOne));
     row.dv = static_cast<std::int32_t>(std::lround(-sine * scaleY * kOne));
+    // Positions far outside the picture are clamped anyway: keep them within 32 bits.
+    const auto fixed = [&](double value) {
+        return static_cast<std::int32_t>(std::clamp(std::floor(value * kOne + 0.5), -1.0e9, 1.0e9));
+    };
     for (int y = 0; y < frame.height(); ++y) {
         // At the centre of pixel 0 of this row, in the target's axes.
         const double px = 0.5 - cx, py = y + 0.5 - cy;
@@ -333,10 +317,6 @@ void DrawTurned(QImage& frame, const QImage& picture, const QRectF& target, doub
         const auto [begin, end] = SpanInside(a, cosine, b, -sine, target.size(), frame.width());
         if (begin >= end)
             continue;
-        // Positions far outside the picture are clamped anyway: keep them within 32 bits.
-        const auto fixed = [&](double value) {
-            return static_cast<std::int32_t>(std::clamp(std::floor(value * kOne + 0.5), -1.0e9, 1.0e9));
-        };
         row.u = fixed((a + begin * cosine) * scaleX - 0.5);
         row.v = fixed((b - begin * sine) * scaleY - 0.5);
         kernels.sampleTurned(row, reinterpret_cast<std::uint32_t*>(frame.scanLine(y)) + begin, end - begin);

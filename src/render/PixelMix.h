@@ -32,6 +32,23 @@ __attribute__((target("avx2"))) inline __m256i MixChannels(__m256i a, __m256i b,
     const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, keep), _mm256_mullo_epi16(b, w)), 8);
 }
+
+// Eight pixels at once, each with its own weight, given in both 16-bit halves of its 32-bit lane.
+__attribute__((target("avx2"))) inline __m256i MixPixelsWeightedTwice(__m256i a, __m256i b, __m256i twice)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i low = MixChannels(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero),
+                                    _mm256_unpacklo_epi32(twice, twice));
+    const __m256i high = MixChannels(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero),
+                                     _mm256_unpackhi_epi32(twice, twice));
+    return _mm256_packus_epi16(low, high);
+}
+
+// Eight pixels at once, each with its own weight (0..256) in its 32-bit lane.
+__attribute__((target("avx2"))) inline __m256i MixPixels(__m256i a, __m256i b, __m256i w)
+{
+    return MixPixelsWeightedTwice(a, b, _mm256_or_si256(w, _mm256_slli_epi32(w, 16)));
+}
 #endif
 
 } // namespace slidecaster

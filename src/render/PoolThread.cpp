@@ -36,6 +36,12 @@ void RunOnPoolThreadAtLowestPriority(const std::function<void()>& work)
         std::rethrow_exception(failure);
 }
 
+bool PoolHasFreeThread()
+{
+    const QThreadPool& pool = *QThreadPool::globalInstance();
+    return pool.activeThreadCount() < pool.maxThreadCount();
+}
+
 bool TryStartOnPoolThreadAtLowestPriority(std::function<void()> work)
 {
     return QThreadPool::globalInstance()->tryStart([work = std::move(work)] {

@@ -18,6 +18,9 @@ namespace slidecaster {
 // caller.
 void RunOnPoolThreadAtLowestPriority(const std::function<void()>& work);
 
+// True when the pool has a thread free at this moment (a start may still lose it to another caller).
+bool PoolHasFreeThread();
+
 // Starts `work` at the lowest priority on a free thread of the pool without waiting; false, and
 // nothing started, when the pool has none free.
 bool TryStartOnPoolThreadAtLowestPriority(std::function<void()> work);

@@ -135,7 +135,8 @@ DecodedPicture DecodeForStep(std::string file, int kind, QSize frame)
 void DecodeNextAhead(RenderContext& c)
 {
     const int next = c.pictureIndex + 1;
-    if (!c.decodeAhead || c.nextPicture.valid() || next >= static_cast<int>(c.plannedEffects.size()))
+    if (!c.decodeAhead || c.nextPicture.valid() || next >= static_cast<int>(c.plannedEffects.size()) ||
+        !PoolHasFreeThread())
         return;
     const QSize frame(c.pictureState.frameWidth, c.pictureState.frameHeight);
     auto decode = std::make_shared<std::packaged_task<DecodedPicture()>>(

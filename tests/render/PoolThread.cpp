@@ -67,11 +67,13 @@ TEST(PoolThread, TheLastFreeThreadIsLeftToShortWork)
         bool inPool = true;
         RunOnPoolThreadAtLowestPriority([&] { inPool = OnPoolThread(); });
         EXPECT_FALSE(inPool);
+        EXPECT_TRUE(PoolHasFreeThread());
         std::promise<bool> shortWork;
         ASSERT_TRUE(TryStartOnPoolThreadAtLowestPriority([&] { shortWork.set_value(OnPoolThread()); }));
         EXPECT_TRUE(shortWork.get_future().get());
     }
     BusyPool full(0);
+    EXPECT_FALSE(PoolHasFreeThread());
     EXPECT_FALSE(TryStartOnPoolThreadAtLowestPriority([] { }));
 }
 

@@ -29,7 +29,6 @@ __attribute__((target("avx2"))) void SampleBetweenCentresAvx2(
         return;
     const std::int64_t limit = lastIndex << 16;
     const auto* base = reinterpret_cast<const int*>(line);
-    const __m256i zero = _mm256_setzero_si256();
     const __m256i byte = _mm256_set1_epi32(0xff);
     const __m256i offsets = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
         _mm256_set1_epi32(static_cast<int>(step)));
@@ -37,14 +36,9 @@ __attribute__((target("avx2"))) void SampleBetweenCentresAvx2(
         const __m256i at = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), offsets);
         const __m256i index = _mm256_srli_epi32(at, 16);
         const __m256i weight = _mm256_and_si256(_mm256_srli_epi32(at, 8), byte);
-        const __m256i both = _mm256_or_si256(weight, _mm256_slli_epi32(weight, 16));
         const __m256i left = _mm256_i32gather_epi32(base, index, 4);
         const __m256i right = _mm256_i32gather_epi32(base + 1, index, 4);
-        const __m256i low = MixChannels(_mm256_unpacklo_epi8(left, zero), _mm256_unpacklo_epi8(right, zero),
-            _mm256_unpacklo_epi32(both, both));
-        const __m256i high = MixChannels(_mm256_unpackhi_epi8(left, zero), _mm256_unpackhi_epi8(right, zero),
-            _mm256_unpackhi_epi32(both, both));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(low, high));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), MixPixels(left, right, weight));
     }
 }
 
