@@ -5,7 +5,8 @@
 
 namespace slidecaster {
 
-Arguments::Arguments(int argc, char** argv, int first, std::set<std::string> valued, std::set<std::string> flags)
+Arguments::Arguments(
+    int argc, char** argv, int first, std::set<std::string> valued, std::set<std::string> flags)
 {
     for (int i = first; i < argc; ++i) {
         const std::string word = argv[i];
@@ -65,7 +66,8 @@ int Arguments::Int(const std::string& name, int fallback, int low, int high)
     const auto [ptr, ec] = std::from_chars(text->data(), end, value);
     if (ec != std::errc() || ptr != end || value < low || value > high) {
         if (error_.empty())
-            error_ = "--" + name + " takes a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+            error_ = "--" + name + " takes a whole number from " + std::to_string(low) + " to "
+                + std::to_string(high);
         return fallback;
     }
     return value;

@@ -1,12 +1,13 @@
 // `create`: a project file from pictures and folders, with the preferences' defaults unless told otherwise.
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
-#include "cli/ProjectWiring.h"
+#include "cli/StderrNotifier.h"
 #include "model/ImageEffectKind.h"
 #include "model/PictureImport.h"
 #include "model/Preferences.h"
 #include "model/ProjectFile.h"
 #include "model/WorkingFolders.h"
+#include "output/ProjectWiring.h"
 #include "platform/BaseFolder.h"
 
 #include <cstdio>
@@ -60,8 +61,9 @@ int RunCreateCommand(int argc, char** argv)
         }
 
     SlideshowProject project(BaseFolder());
-    ProjectWiring wiring;
-    StartCommandProject(project, wiring, seed);
+    StderrNotifier notifier;
+    ProjectWiring wiring(notifier);
+    StartWiredProject(project, wiring, seed);
 
     // Options override the preferences for this project only, except music looping, which is a
     // preference the make-video job reads.

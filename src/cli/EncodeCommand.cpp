@@ -1,7 +1,6 @@
 // `encode`: one slideshow from pictures straight into a video file, without a project file.
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
-#include "cli/ProfileChoice.h"
 #include "cli/ProgressReporter.h"
 #include "cli/StopSignals.h"
 #include "model/Random.h"
@@ -9,6 +8,7 @@
 #include "output/AudioPreparation.h"
 #include "output/EncodeSlideshow.h"
 #include "output/FrameRateText.h"
+#include "output/ProfileChoice.h"
 #include "output/RunLog.h"
 #include "platform/BaseFolder.h"
 #include "render/PictureDecoder.h"

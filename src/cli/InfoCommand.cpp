@@ -1,10 +1,12 @@
 // `info`: what a project file holds: slideshows, pictures, times, frame counts, size estimate, profile.
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
-#include "cli/ProjectWiring.h"
+#include "cli/JsonString.h"
+#include "cli/StderrNotifier.h"
 #include "model/ImageEffectKind.h"
 #include "model/ProjectFile.h"
 #include "model/WorkingFolders.h"
+#include "output/ProjectWiring.h"
 #include "platform/BaseFolder.h"
 
 #include <cstdio>
@@ -118,8 +120,9 @@ int RunInfoCommand(int argc, char** argv)
     }
 
     SlideshowProject project(BaseFolder());
-    ProjectWiring wiring;
-    StartCommandProject(project, wiring, -1);
+    StderrNotifier notifier;
+    ProjectWiring wiring(notifier);
+    StartWiredProject(project, wiring, -1);
     // Opening a project leaves the start-up's own (empty, unsaved) project folder behind.
     DiscardUnsavedProjectFolder(project);
     if (!OpenProject(project, file)) {

@@ -2,15 +2,16 @@
 // error, Ctrl-C as Cancel, and the video paths on standard output.
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
-#include "cli/ProfileChoice.h"
 #include "cli/ProgressReporter.h"
-#include "cli/ProjectWiring.h"
+#include "cli/StderrNotifier.h"
 #include "cli/StopSignals.h"
 #include "model/PictureImport.h"
 #include "model/ProjectFile.h"
 #include "model/WorkingFolders.h"
 #include "output/EncodeSlideshow.h"
+#include "output/ProfileChoice.h"
 #include "output/ProfileGroup.h"
+#include "output/ProjectWiring.h"
 #include "output/VideoJob.h"
 #include "platform/BaseFolder.h"
 
@@ -23,7 +24,10 @@ namespace {
 
 class CommandLineObserver final : public VideoJobObserver {
 public:
-    explicit CommandLineObserver(ProgressReporter& progress) : progress_(progress) {}
+    explicit CommandLineObserver(ProgressReporter& progress)
+        : progress_(progress)
+    {
+    }
     void JobMessage(JobNotice kind, std::string_view text, std::string_view) override
     {
         if (kind != JobNotice::Success)
@@ -75,8 +79,8 @@ int MakeVideos(SlideshowProject& project, const OutputProfile& profile)
         return 2;
     }
     if (result != 0)
-        return Fail("making the videos failed with code " + std::to_string(result) +
-                    " (see log.txt in the program folder)");
+        return Fail("making the videos failed with code " + std::to_string(result)
+            + " (see log.txt in the program folder)");
     for (const auto& slideshow : project.slideshows)
         if (!slideshow->pictures.empty())
             std::printf("%s\n", slideshow->outputFile.c_str());
@@ -88,13 +92,13 @@ const OutputProfile* UseProfile(SlideshowProject& project, ProjectWiring& wiring
 {
     std::string error;
     ProfileGroupSet* profiles = wiring.Profiles();
-    const OutputProfile* profile = profiles ? ChooseProfile(*profiles, args.Value("profile"), error) : nullptr;
+    const OutputProfile* profile
+        = profiles ? ChooseProfile(*profiles, args.Value("profile"), error) : nullptr;
     if (!profile) {
         Fail(error.empty() ? "no output profiles in the program folder" : error);
         return nullptr;
     }
-    project.profile = ProfileNumbers(*profile);
-    project.ApplyAdvancedSettings(profile->videoFrameRate.current.value);
+    ApplyOutputProfile(project, *profile);
     return profile;
 }
 
@@ -108,17 +112,19 @@ void UseOutputFolder(SlideshowProject& project, const Arguments& args)
 
 int RunMakeCommand(int argc, char** argv)
 {
-    Arguments args(argc, argv, 2, {"output", "profile"}, {});
+    Arguments args(argc, argv, 2, { "output", "profile" }, {});
     if (!args.ok() || args.positional().size() != 1) {
-        std::fprintf(stderr, "slidecaster-cli: %s\n", args.ok() ? "make needs one FILE.prg" : args.error().c_str());
+        std::fprintf(
+            stderr, "slidecaster-cli: %s\n", args.ok() ? "make needs one FILE.prg" : args.error().c_str());
         return PrintUsage();
     }
     const std::string file = fs::absolute(args.positional().front()).lexically_normal().string();
     if (!fs::is_regular_file(file))
         return Fail("no such project file: " + file);
     SlideshowProject project(BaseFolder());
-    ProjectWiring wiring;
-    StartCommandProject(project, wiring, -1);
+    StderrNotifier notifier;
+    ProjectWiring wiring(notifier);
+    StartWiredProject(project, wiring, -1);
     if (!OpenProject(project, file)) {
         DiscardUnsavedProjectFolder(project);
         return Fail("cannot read the project " + file);
@@ -132,15 +138,17 @@ int RunMakeCommand(int argc, char** argv)
 
 int RunDemoCommand(int argc, char** argv)
 {
-    Arguments args(argc, argv, 2, {"output", "profile", "seed"}, {});
+    Arguments args(argc, argv, 2, { "output", "profile", "seed" }, {});
     const int seed = args.Int("seed", -1, 0, INT32_MAX);
     if (!args.ok() || !args.positional().empty()) {
-        std::fprintf(stderr, "slidecaster-cli: %s\n", args.ok() ? "demo takes only options" : args.error().c_str());
+        std::fprintf(
+            stderr, "slidecaster-cli: %s\n", args.ok() ? "demo takes only options" : args.error().c_str());
         return PrintUsage();
     }
     SlideshowProject project(BaseFolder());
-    ProjectWiring wiring;
-    StartCommandProject(project, wiring, seed);
+    StderrNotifier notifier;
+    ProjectWiring wiring(notifier);
+    StartWiredProject(project, wiring, seed);
     const OutputProfile* profile = UseProfile(project, wiring, args);
     if (!profile)
         return 1;
@@ -154,8 +162,8 @@ int RunDemoCommand(int argc, char** argv)
     defaults.transition = NewTransition(TransitionKind::Random);
     const fs::path samples = BaseFolder() / "menu_pic";
     const std::vector<std::vector<std::string>> shows = {
-        {(samples / "0.jpg").string(), (samples / "1.jpg").string(), (samples / "2.jpg").string()},
-        {(samples / "3.jpg").string(), (samples / "4.jpg").string(), (samples / "5.jpg").string()},
+        { (samples / "0.jpg").string(), (samples / "1.jpg").string(), (samples / "2.jpg").string() },
+        { (samples / "3.jpg").string(), (samples / "4.jpg").string(), (samples / "5.jpg").string() },
     };
     for (const auto& pictures : shows)
         if (AddSlideshowWithPictures(project, pictures, true).status != ImportStatus::Added) {

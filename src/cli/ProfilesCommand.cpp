@@ -1,7 +1,7 @@
 // `profiles`: the output profiles of the current group, as a table or as JSON.
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
-#include "cli/ProjectWiring.h"
+#include "cli/JsonString.h"
 #include "output/ProfileGroup.h"
 #include "output/ResolutionTable.h"
 #include "platform/BaseFolder.h"
@@ -17,7 +17,8 @@ std::string JsonNumberOrText(const std::string& text)
 {
     long long value = 0;
     const char* end = text.data() + text.size();
-    if (auto [ptr, ec] = std::from_chars(text.data(), end, value); ec == std::errc() && ptr == end && !text.empty())
+    if (auto [ptr, ec] = std::from_chars(text.data(), end, value);
+        ec == std::errc() && ptr == end && !text.empty())
         return std::to_string(value);
     return JsonString(text);
 }
@@ -26,16 +27,18 @@ std::string JsonNumberOrText(const std::string& text)
 
 int RunProfilesCommand(int argc, char** argv)
 {
-    Arguments args(argc, argv, 2, {}, {"json"});
+    Arguments args(argc, argv, 2, {}, { "json" });
     if (!args.ok() || !args.positional().empty()) {
-        std::fprintf(stderr, "slidecaster-cli: %s\n", args.ok() ? "profiles takes no further words" : args.error().c_str());
+        std::fprintf(stderr, "slidecaster-cli: %s\n",
+            args.ok() ? "profiles takes no further words" : args.error().c_str());
         return PrintUsage();
     }
     ProfileGroupSet profiles;
     (void)profiles.LoadProfileGroups(BaseFolder());
     const ProfileGroup* group = profiles.CurrentGroup();
     if (!group || group->profiles.empty()) {
-        std::fprintf(stderr, "slidecaster-cli: no output profiles in %s\n", ProfileRoot(BaseFolder()).c_str());
+        std::fprintf(
+            stderr, "slidecaster-cli: no output profiles in %s\n", ProfileRoot(BaseFolder()).c_str());
         return 1;
     }
     const bool json = args.Has("json");
@@ -47,22 +50,24 @@ int RunProfilesCommand(int argc, char** argv)
         const int width = size ? size->width : 0;
         const int height = size ? size->height : 0;
         if (json) {
-            std::printf("%s\n  {\"index\": %zu, \"desc_s\": %s, \"desc_l\": %s, \"format\": %s, \"ext\": %s, "
-                        "\"width\": %d, \"height\": %d, \"frame_rate\": %s, \"video_codec\": %s, "
-                        "\"video_bitrate\": %s, \"audio_codec\": %s, \"audio_bitrate\": %s, \"sample_rate\": %s, "
-                        "\"channels\": %s}",
-                        i ? "," : "", i, JsonString(p.shortDescription).c_str(), JsonString(p.longDescription).c_str(),
-                        JsonString(p.format).c_str(), JsonString(p.ext).c_str(), width, height,
-                        JsonString(p.videoFrameRate.current.value).c_str(), JsonString(p.videoCodec.current.value).c_str(),
-                        JsonNumberOrText(p.videoBitrate.current.value).c_str(),
-                        JsonString(p.audioCodec.current.value).c_str(),
-                        JsonNumberOrText(p.audioBitrate.current.value).c_str(),
-                        JsonNumberOrText(p.audioSampleRate.current.value).c_str(),
-                        JsonNumberOrText(p.audioChannel.current.value).c_str());
+            std::printf(
+                "%s\n  {\"index\": %zu, \"desc_s\": %s, \"desc_l\": %s, \"format\": %s, \"ext\": %s, "
+                "\"width\": %d, \"height\": %d, \"frame_rate\": %s, \"video_codec\": %s, "
+                "\"video_bitrate\": %s, \"audio_codec\": %s, \"audio_bitrate\": %s, \"sample_rate\": %s, "
+                "\"channels\": %s}",
+                i ? "," : "", i, JsonString(p.shortDescription).c_str(),
+                JsonString(p.longDescription).c_str(), JsonString(p.format).c_str(),
+                JsonString(p.ext).c_str(), width, height, JsonString(p.videoFrameRate.current.value).c_str(),
+                JsonString(p.videoCodec.current.value).c_str(),
+                JsonNumberOrText(p.videoBitrate.current.value).c_str(),
+                JsonString(p.audioCodec.current.value).c_str(),
+                JsonNumberOrText(p.audioBitrate.current.value).c_str(),
+                JsonNumberOrText(p.audioSampleRate.current.value).c_str(),
+                JsonNumberOrText(p.audioChannel.current.value).c_str());
         } else {
-            std::printf("%2zu  %-34s %4dx%-4d %6s fps  %-10s %-10s .%s\n", i, p.longDescription.c_str(), width, height,
-                        p.videoFrameRate.current.value.c_str(), p.videoCodec.current.value.c_str(),
-                        p.audioCodec.current.value.c_str(), p.ext.c_str());
+            std::printf("%2zu  %-34s %4dx%-4d %6s fps  %-10s %-10s .%s\n", i, p.longDescription.c_str(),
+                width, height, p.videoFrameRate.current.value.c_str(), p.videoCodec.current.value.c_str(),
+                p.audioCodec.current.value.c_str(), p.ext.c_str());
         }
     }
     if (json)

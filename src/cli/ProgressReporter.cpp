@@ -8,8 +8,11 @@
 namespace slidecaster {
 
 ProgressReporter::ProgressReporter(std::string label, std::int64_t totalFrames)
-    : label_(std::move(label)), totalFrames_(totalFrames), terminal_(isatty(STDERR_FILENO) != 0),
-      start_(std::chrono::steady_clock::now()), lastPrint_(start_)
+    : label_(std::move(label))
+    , totalFrames_(totalFrames)
+    , terminal_(isatty(STDERR_FILENO) != 0)
+    , start_(std::chrono::steady_clock::now())
+    , lastPrint_(start_)
 {
 }
 
@@ -29,11 +32,12 @@ void ProgressReporter::Update(int progress)
         constexpr int kWidth = 30;
         const int filled = static_cast<int>(fraction * kWidth);
         std::fprintf(stderr, "\r%s [%.*s%*s] %3d%%  %5.1f fps  %3d s left ", label_.c_str(), filled,
-                     "##############################", kWidth - filled, "", percent, fps, static_cast<int>(left));
+            "##############################", kWidth - filled, "", percent, fps, static_cast<int>(left));
     } else {
         if (percent == lastPercent_ || (now - lastPrint_ < std::chrono::seconds(2) && percent < 100))
             return;
-        std::fprintf(stderr, "%s: %d%% (%.1f fps, %d s left)\n", label_.c_str(), percent, fps, static_cast<int>(left));
+        std::fprintf(
+            stderr, "%s: %d%% (%.1f fps, %d s left)\n", label_.c_str(), percent, fps, static_cast<int>(left));
     }
     std::fflush(stderr);
     lastPercent_ = percent;

@@ -38,23 +38,28 @@ struct SheetOptions {
 // Collects every `every`-th frame for the sheet and writes every frame to the frames folder.
 class SheetSink final : public FrameSink {
 public:
-    SheetSink(const SheetOptions& options) : options_(options) {}
+    SheetSink(const SheetOptions& options)
+        : options_(options)
+    {
+    }
 
     void ShowFrame(const QImage& frame) override
     {
         if (!sawFirst_) { // the letterboxed outgoing picture
             sawFirst_ = true;
-            cells_.push_back({"A", frame.convertToFormat(QImage::Format_RGB32)});
+            cells_.push_back({ "A", frame.convertToFormat(QImage::Format_RGB32) });
             return;
         }
         const int number = frames_++;
         if (!options_.framesDir.empty()) {
-            const QString name = QString("%1/%2.png").arg(QString::fromStdString(options_.framesDir)).arg(number, 4, 10, QChar('0'));
+            const QString name = QString("%1/%2.png")
+                                     .arg(QString::fromStdString(options_.framesDir))
+                                     .arg(number, 4, 10, QChar('0'));
             if (!frame.save(name))
                 writeFailed_ = true;
         }
         if (number % options_.every == 0)
-            cells_.push_back({QString::number(number), frame.convertToFormat(QImage::Format_RGB32)});
+            cells_.push_back({ QString::number(number), frame.convertToFormat(QImage::Format_RGB32) });
     }
     bool WantsPacing() const override { return false; }
 
@@ -69,7 +74,8 @@ public:
         const int label = 16;
         const int cellW = options_.width + gap;
         const int cellH = options_.height + label + gap;
-        QImage sheet(std::max(1, columns * cellW + gap), std::max(1, rows * cellH + gap), QImage::Format_RGB32);
+        QImage sheet(
+            std::max(1, columns * cellW + gap), std::max(1, rows * cellH + gap), QImage::Format_RGB32);
         sheet.fill(QColor(48, 48, 48));
         QPainter painter(&sheet);
         QFont font("Liberation Sans");
@@ -79,7 +85,8 @@ public:
         for (std::size_t i = 0; i < cells_.size(); ++i) {
             const int x = gap + static_cast<int>(i % columns) * cellW;
             const int y = gap + static_cast<int>(i / columns) * cellH;
-            painter.drawText(QRect(x, y, options_.width, label), Qt::AlignLeft | Qt::AlignVCenter, cells_[i].first);
+            painter.drawText(
+                QRect(x, y, options_.width, label), Qt::AlignLeft | Qt::AlignVCenter, cells_[i].first);
             painter.drawImage(QPoint(x, y + label), cells_[i].second);
         }
         return sheet;
@@ -127,9 +134,9 @@ int Fail(const std::string& message)
 int RunSheetCommand(int argc, char** argv)
 {
     Arguments args(argc, argv, 2,
-                   {"out", "transition", "param", "effect", "size", "from", "to", "seconds", "transition-seconds",
-                    "fps", "background", "columns", "every", "frames-dir", "seed"},
-                   {});
+        { "out", "transition", "param", "effect", "size", "from", "to", "seconds", "transition-seconds",
+            "fps", "background", "columns", "every", "frames-dir", "seed" },
+        {});
     SheetOptions options;
     options.transition = args.Int("transition", 0, 0, 18);
     options.effect = args.Int("effect", 20, 0, 21);
@@ -147,7 +154,8 @@ int RunSheetCommand(int argc, char** argv)
         }
     }
     if (!args.ok() || !args.positional().empty() || !args.Value("out")) {
-        std::fprintf(stderr, "slidecaster-cli: %s\n", args.ok() ? "sheet needs --out FILE.png" : args.error().c_str());
+        std::fprintf(
+            stderr, "slidecaster-cli: %s\n", args.ok() ? "sheet needs --out FILE.png" : args.error().c_str());
         return PrintUsage();
     }
     options.out = *args.Value("out");
@@ -166,10 +174,11 @@ int RunSheetCommand(int argc, char** argv)
 
     auto transition = NewTransition(options.transition, InitialParams::Default);
     if (!options.params.empty())
-        transition->SetParams(options.params[0], options.params.size() > 1 ? options.params[1] : transition->param2);
+        transition->SetParams(
+            options.params[0], options.params.size() > 1 ? options.params[1] : transition->param2);
 
     TransitionPairSource source(options.from, options.to, options.effect, std::move(transition),
-                                options.transitionSeconds, options.seconds, options.background);
+        options.transitionSeconds, options.seconds, options.background);
     SheetSink sink(options);
     RenderContext context(RenderMode::TransitionPreview, options.width, options.height, source);
     context.windowGraphics = &sink;
@@ -183,8 +192,8 @@ int RunSheetCommand(int argc, char** argv)
         return Fail("cannot write " + options.out);
     std::printf("%s\n", options.out.c_str());
     std::fprintf(stderr, "%d frames (%s, effect %d) at %dx%d\n", sink.frames(),
-                 std::string(TransitionListName(source.Transition(1)->kind)).c_str(), options.effect, options.width,
-                 options.height);
+        std::string(TransitionListName(source.Transition(1)->kind)).c_str(), options.effect, options.width,
+        options.height);
     return 0;
 }
 

@@ -7,7 +7,8 @@
 
 namespace slidecaster {
 
-StopSignals::StopSignals(Event& stop) : stop_(stop)
+StopSignals::StopSignals(Event& stop)
+    : stop_(stop)
 {
     sigset_t signals;
     sigemptyset(&signals);
@@ -15,7 +16,7 @@ StopSignals::StopSignals(Event& stop) : stop_(stop)
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     watcher_ = std::thread([this, signals] {
-        const timespec pollEvery{0, 100'000'000};
+        const timespec pollEvery { 0, 100'000'000 };
         while (!done_) {
             if (sigtimedwait(&signals, nullptr, &pollEvery) > 0) {
                 received_ = true;

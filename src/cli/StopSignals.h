@@ -21,8 +21,8 @@ public:
 
 private:
     Event& stop_;
-    std::atomic<bool> done_{false};
-    std::atomic<bool> received_{false};
+    std::atomic<bool> done_ { false };
+    std::atomic<bool> received_ { false };
     std::thread watcher_;
 };
 

@@ -22,13 +22,13 @@ int main(int argc, char** argv)
         int (*run)(int, char**);
     };
     static const Command commands[] = {
-        {"sheet", RunSheetCommand},
-        {"create", RunCreateCommand},
-        {"info", RunInfoCommand},
-        {"encode", RunEncodeCommand},
-        {"profiles", RunProfilesCommand},
-        {"make", RunMakeCommand},
-        {"demo", RunDemoCommand},
+        { "sheet", RunSheetCommand },
+        { "create", RunCreateCommand },
+        { "info", RunInfoCommand },
+        { "encode", RunEncodeCommand },
+        { "profiles", RunProfilesCommand },
+        { "make", RunMakeCommand },
+        { "demo", RunDemoCommand },
     };
     for (const Command& command : commands)
         if (std::strcmp(argv[1], command.name) == 0)

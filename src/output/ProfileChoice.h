@@ -1,4 +1,4 @@
-// The --profile option: an index into the current group's profiles or a profile's exact description.
+// A profile named by the user: an index into the current group's profiles or a profile's exact description.
 #pragma once
 
 #include "output/ProfileGroup.h"
@@ -10,6 +10,7 @@ namespace slidecaster {
 
 // The chosen profile (made current in its group), or null with `error` set. Without a choice, the
 // group's current profile.
-OutputProfile* ChooseProfile(ProfileGroupSet& profiles, const std::optional<std::string>& choice, std::string& error);
+OutputProfile* ChooseProfile(
+    ProfileGroupSet& profiles, const std::optional<std::string>& choice, std::string& error);
 
 } // namespace slidecaster

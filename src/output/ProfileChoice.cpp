@@ -1,11 +1,12 @@
-// The --profile option.
-#include "cli/ProfileChoice.h"
+// Chooses the profile a user names.
+#include "output/ProfileChoice.h"
 
 #include <charconv>
 
 namespace slidecaster {
 
-OutputProfile* ChooseProfile(ProfileGroupSet& profiles, const std::optional<std::string>& choice, std::string& error)
+OutputProfile* ChooseProfile(
+    ProfileGroupSet& profiles, const std::optional<std::string>& choice, std::string& error)
 {
     const ProfileGroup* group = profiles.CurrentGroup();
     if (!group || group->profiles.empty()) {

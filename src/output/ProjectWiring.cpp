@@ -1,5 +1,5 @@
-// What the command line plugs into a project: messages, run log, audio lengths and profile numbers.
-#include "cli/ProjectWiring.h"
+// What a driver plugs into a project: messages, run log, audio lengths and profile numbers.
+#include "output/ProjectWiring.h"
 
 #include "model/Random.h"
 #include "model/WorkingFolders.h"
@@ -9,7 +9,6 @@
 #include "platform/BaseFolder.h"
 
 #include <charconv>
-#include <cstdio>
 
 namespace slidecaster {
 namespace {
@@ -23,13 +22,9 @@ int Kbps(const std::string& text)
 
 } // namespace
 
-void StderrNotifier::Notify(NoticeKind, std::string_view text)
-{
-    std::fprintf(stderr, "slidecaster-cli: %.*s\n", static_cast<int>(text.size()), text.data());
-}
-
-ProjectWiring::ProjectWiring()
-    : profiles_(std::make_unique<ProfileGroupSet>())
+ProjectWiring::ProjectWiring(Notifier& notifier)
+    : notifier_(notifier)
+    , profiles_(std::make_unique<ProfileGroupSet>())
 {
     if (!profiles_->LoadProfileGroups(BaseFolder()) && !profiles_->CurrentProfile())
         profiles_.reset();
@@ -53,7 +48,13 @@ void ProjectWiring::Attach(SlideshowProject& project)
             project.profile = ProfileNumbers(*profile);
 }
 
-void StartCommandProject(SlideshowProject& project, ProjectWiring& wiring, long long seed)
+void ApplyOutputProfile(SlideshowProject& project, const OutputProfile& profile)
+{
+    project.profile = ProfileNumbers(profile);
+    project.ApplyAdvancedSettings(profile.videoFrameRate.current.value);
+}
+
+void StartWiredProject(SlideshowProject& project, ProjectWiring& wiring, long long seed)
 {
     wiring.Attach(project);
     StartUpProject(project, BaseFolder().string());
@@ -61,39 +62,6 @@ void StartCommandProject(SlideshowProject& project, ProjectWiring& wiring, long 
         SharedRandom().Seed(static_cast<std::uint32_t>(seed));
         project.SetDefaultEffectFromPreferences();
     }
-}
-
-std::string JsonString(std::string_view text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
-                out += escaped;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
 }
 
 } // namespace slidecaster

@@ -1,5 +1,5 @@
-// What the command line plugs into a project: messages on standard error, the run log, audio lengths
-// from the audio converter module, and the current output profile's numbers.
+// What a driver (the GUI, the command line) plugs into a project: its notifier, the run log, audio
+// lengths from the audio converter module, and the current output profile's numbers.
 #pragma once
 
 #include "model/SlideshowProject.h"
@@ -11,17 +11,13 @@ namespace slidecaster {
 class ProfileGroupSet;
 struct OutputProfile;
 
-// Prints every message to standard error, one line each, prefixed with the program name.
-class StderrNotifier final : public Notifier {
-public:
-    void Notify(NoticeKind kind, std::string_view text) override;
-};
-
-// Owns the services a command's project uses; keep it alive as long as the project.
+// Owns the services a project uses besides the driver's notifier; keep it alive as long as the project.
 class ProjectWiring {
 public:
-    ProjectWiring();
+    explicit ProjectWiring(Notifier& notifier);
     ~ProjectWiring();
+    ProjectWiring(const ProjectWiring&) = delete;
+    ProjectWiring& operator=(const ProjectWiring&) = delete;
 
     // Services and the current profile's numbers (when the profile groups load) into the project.
     void Attach(SlideshowProject& project);
@@ -29,18 +25,18 @@ public:
     ProfileGroupSet* Profiles() { return profiles_.get(); }
 
 private:
-    StderrNotifier notifier_;
+    Notifier& notifier_;
     std::unique_ptr<ProfileGroupSet> profiles_;
 };
 
 // The numbers of a profile the model needs.
 OutputProfileNumbers ProfileNumbers(const OutputProfile& profile);
 
+// Makes `profile` the one the project's numbers, frame rate and size estimate follow.
+void ApplyOutputProfile(SlideshowProject& project, const OutputProfile& profile);
+
 // The project started in the program folder as the application starts it, with the wiring attached.
 // `seed` >= 0 seeds the shared random generator and redraws the default effect, so random choices repeat.
-void StartCommandProject(SlideshowProject& project, ProjectWiring& wiring, long long seed);
-
-// Text as a JSON string literal.
-std::string JsonString(std::string_view text);
+void StartWiredProject(SlideshowProject& project, ProjectWiring& wiring, long long seed);
 
 } // namespace slidecaster
