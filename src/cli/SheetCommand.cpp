@@ -2,6 +2,7 @@
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
 #include "model/Random.h"
+#include "model/TransitionParamTable.h"
 #include "model/TransitionSettings.h"
 #include "platform/BaseFolder.h"
 #include "render/RenderSteps.h"
@@ -123,6 +124,22 @@ bool ParseColour(const std::string& text, QRgb& colour)
     return true;
 }
 
+// Why the --param values do not fit the kind (the values its settings dialog offers); empty when they do.
+std::string CheckParams(int kind, const std::vector<int>& params)
+{
+    const std::span<const TransitionParamField> fields = TransitionParamFields(kind);
+    const std::string name(TransitionListName(kind));
+    if (params.size() > fields.size())
+        return name + " takes "
+            + (fields.empty() ? std::string("no") : "at most " + std::to_string(fields.size())) + " --param";
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        if (!IsOfferedValue(fields[i], params[i]))
+            return "--param " + std::to_string(params[i]) + ": " + std::string(fields[i].label) + " of "
+                + name + " takes " + DescribeOfferedValues(fields[i]);
+    }
+    return {};
+}
+
 int Fail(const std::string& message)
 {
     std::fprintf(stderr, "slidecaster-cli: %s\n", message.c_str());
@@ -173,6 +190,8 @@ int RunSheetCommand(int argc, char** argv)
         SharedRandom().Seed(static_cast<std::uint32_t>(seed));
 
     auto transition = NewTransition(options.transition, InitialParams::Default);
+    if (const std::string refusal = CheckParams(transition->kind, options.params); !refusal.empty())
+        return Fail(refusal);
     if (!options.params.empty())
         transition->SetParams(
             options.params[0], options.params.size() > 1 ? options.params[1] : transition->param2);

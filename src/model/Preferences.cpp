@@ -128,7 +128,7 @@ PreferencesReadStatus LoadPreferences(SlideshowProject& project)
     return status;
 }
 
-int SavePreferences(SlideshowProject& project)
+int SavePreferences(SlideshowProject& project, std::string* error)
 {
     const ProjectPaths& paths = project.paths;
     const PictureSettings& defaults = project.defaults;
@@ -156,8 +156,11 @@ int SavePreferences(SlideshowProject& project)
     document.EnterElement();
     SaveEffectSet(document, project.effectSet);
     document.LeaveElement();
-    if (paths.preferenceFile.empty() || !document.SaveFile(paths.preferenceFile))
+    if (paths.preferenceFile.empty() || !document.SaveFile(paths.preferenceFile)) {
+        if (error)
+            *error = paths.preferenceFile.empty() ? "no preferences file is set" : document.LastError();
         return -1;
+    }
     project.SetDefaultEffectFromPreferences();
     return 0;
 }

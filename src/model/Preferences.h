@@ -4,6 +4,8 @@
 
 #include "model/SlideshowProject.h"
 
+#include <string>
+
 namespace slidecaster {
 
 inline constexpr const char* kPreferencesVersion = "3.0.6";
@@ -27,8 +29,8 @@ enum class PreferencesReadStatus {
 // Reads the project's preferenceFile into the project, then writes it back (see the status values).
 PreferencesReadStatus LoadPreferences(SlideshowProject& project);
 
-// Writes the file (atomically); 0 on success, -1 when it cannot be written. Then sets the defaults'
-// effect from the random-effect and random-transition preferences.
-int SavePreferences(SlideshowProject& project);
+// Writes the file (atomically); 0 on success, -1 when it cannot be written (with the reason in `error`
+// when given). Then sets the defaults' effect from the random-effect and random-transition preferences.
+int SavePreferences(SlideshowProject& project, std::string* error = nullptr);
 
 } // namespace slidecaster

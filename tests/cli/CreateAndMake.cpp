@@ -2,10 +2,11 @@
 // read back, and the exit codes of refused and interrupted runs.
 #include "modules/encoder/testing/MediaProbe.h"
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -24,8 +25,8 @@ CliRun Cli(const QStringList& arguments, int timeoutMs = 300000)
     QProcess process;
     process.start(SLIDECASTER_CLI, arguments);
     process.waitForFinished(timeoutMs);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return { process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+        QString::fromUtf8(process.readAllStandardError()) };
 }
 
 void WritePictures(const QString& folder, int count, int hue)
@@ -47,19 +48,19 @@ TEST(CommandLine, CreateThenMakeTwoSlideshows)
     WritePictures(dir.filePath("hills"), 2, 120);
     const QString project = dir.filePath("trip.prg");
     const QString music = QString(SLIDECASTER_PROGRAM_DIR) + "/menu_pic/default.mp3";
-    const CliRun created = Cli({"create", project, dir.filePath("beach"), dir.filePath("hills"), "--seconds", "2",
-                             "--transition-seconds", "1", "--effect", "21", "--transition", "18", "--music", music,
-                             "--seed", "4"});
+    const CliRun created = Cli({ "create", project, dir.filePath("beach"), dir.filePath("hills"), "--seconds",
+        "2", "--transition-seconds", "1", "--effect", "21", "--transition", "18", "--music", music, "--seed",
+        "4" });
     ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
 
     const QString output = dir.filePath("videos");
-    const CliRun made = Cli({"make", project, "--output", output, "--profile", "VCD PAL"});
+    const CliRun made = Cli({ "make", project, "--output", output, "--profile", "VCD PAL" });
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
     const QStringList videos = made.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(videos.size(), 2);
 
     // 1 s fade-in plus 3 s per further picture, at 25 frames a second; both carry the first one's music.
-    const int frames[] = {25 + 2 * 75, 25 + 75};
+    const int frames[] = { 25 + 2 * 75, 25 + 75 };
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(videos[i].toStdString());
         EXPECT_TRUE(videos[i].startsWith(output));
@@ -78,13 +79,13 @@ TEST(CommandLine, RefusedArgumentsAndFilesExitWithOne)
     QTemporaryDir dir;
     const QStringList cases[] = {
         {},
-        {"make"},
-        {"make", dir.filePath("missing.prg")},
-        {"encode", dir.filePath("x.mpg")},
-        {"encode", dir.filePath("x.mpg"), dir.filePath("missing.jpg")},
-        {"sheet", "--out", dir.filePath("s.png"), "--size", "12"},
-        {"profiles", "--bogus"},
-        {"encode", dir.filePath("x.mpg"), "--profile", "no such profile", dir.filePath("missing.jpg")},
+        { "make" },
+        { "make", dir.filePath("missing.prg") },
+        { "encode", dir.filePath("x.mpg") },
+        { "encode", dir.filePath("x.mpg"), dir.filePath("missing.jpg") },
+        { "sheet", "--out", dir.filePath("s.png"), "--size", "12" },
+        { "profiles", "--bogus" },
+        { "encode", dir.filePath("x.mpg"), "--profile", "no such profile", dir.filePath("missing.jpg") },
     };
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
@@ -94,14 +95,50 @@ TEST(CommandLine, RefusedArgumentsAndFilesExitWithOne)
     }
 }
 
+TEST(CommandLine, SheetParametersAreTheValuesTheSettingsDialogsOffer)
+{
+    QTemporaryDir dir;
+    const QString sheet = dir.filePath("s.png");
+    struct Case {
+        QStringList transitionAndParams;
+        const char* refusal; // a piece of the message on standard error; null when the sheet is made
+    };
+    const Case cases[] = {
+        { { "--transition", "2", "--param", "1", "--param", "10" }, nullptr },
+        { { "--transition", "2", "--param", "1", "--param", "11" }, "Strips of Blinds takes 4 to 10" },
+        { { "--transition", "2", "--param", "2" },
+            "Direction of Blinds takes 0 Left to right, 1 Right to left" },
+        { { "--transition", "0", "--param", "1", "--param", "1" }, "Alpha takes at most 1 --param" },
+        { { "--transition", "18", "--param", "0" }, "random takes no --param" },
+        { { "--transition", "16", "--param", "3", "--param", "0" }, nullptr },
+        { { "--transition", "16", "--param", "3", "--param", "5" }, "Push of Wipe takes 1 Yes, 0 No" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.transitionAndParams.join(' ').toStdString());
+        QFile::remove(sheet);
+        const CliRun run = Cli(QStringList { "sheet", "--out", sheet, "--size", "32x24", "--seconds", "0",
+                                   "--transition-seconds", "1" }
+            + c.transitionAndParams);
+        if (c.refusal) {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.err.contains(c.refusal)) << run.err.toStdString();
+            EXPECT_FALSE(QFile::exists(sheet));
+        } else {
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            EXPECT_TRUE(QFile::exists(sheet));
+        }
+    }
+}
+
 TEST(CommandLine, InterruptedEncodeExitsWithTwoAndLeavesNoFile)
 {
     QTemporaryDir dir;
     WritePictures(dir.filePath("p"), 3, 200);
     const QString video = dir.filePath("long.mpg");
     QProcess process;
-    process.start(SLIDECASTER_CLI, {"encode", video, dir.filePath("p/0.jpg"), dir.filePath("p/1.jpg"),
-                                    dir.filePath("p/2.jpg"), "--profile", "DVD PAL", "--seconds", "600"});
+    process.start(SLIDECASTER_CLI,
+        { "encode", video, dir.filePath("p/0.jpg"), dir.filePath("p/1.jpg"), dir.filePath("p/2.jpg"),
+            "--profile", "DVD PAL", "--seconds", "600" });
     ASSERT_TRUE(process.waitForStarted());
     // Interrupt once the encoder has started writing.
     for (int i = 0; i < 600 && !std::filesystem::exists(video.toStdString()); ++i)
