@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test asan-test demo bench fuzz clean
+.PHONY: all deps configure build test asan-test demo bench fuzz screenshots clean
 
 all: build
 
@@ -30,6 +30,10 @@ bench: deps
 	@cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSLIDECASTER_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build $(BUILD)-bench -j $(JOBS)
 	@bash bench/run.sh $(BUILD)-bench
+
+# Every window and dialog as PNG in $(BUILD)/screenshots, at scale 1 and 2, light and dark, and a contact sheet.
+screenshots: build
+	@bash tools/screenshots/run.sh $(BUILD)
 
 fuzz: deps
 	@bash tools/fuzz.sh

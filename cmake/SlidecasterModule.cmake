@@ -32,3 +32,26 @@ function(add_module_test module name)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     PROPERTIES LABELS ${module} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
+
+# add_app_test(NAME): builds tests/app/NAME.cpp against the application, with a main that creates the
+# QApplication on the offscreen platform and gives each test process its own XDG config and runtime
+# folders (settings, the single-instance lock). Needs the built program folder's data.
+function(add_app_test name)
+  set(target test_app_${name})
+  add_executable(${target} ${PROJECT_SOURCE_DIR}/tests/app/${name}.cpp
+                           ${PROJECT_SOURCE_DIR}/tests/app/support/AppTestMain.cpp)
+  target_link_libraries(${target} PRIVATE app testsupport GTest::gtest)
+  target_compile_options(${target} PRIVATE -Wno-dangling-else)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests AUTOMOC ON)
+  target_compile_definitions(${target} PRIVATE SLIDECASTER_PROGRAM_DIR="${SLIDECASTER_PROGRAM_DIR}")
+  foreach(data slidecaster profile_assets samples music tips_assets manual_assets xToMp2)
+    if(TARGET ${data})
+      add_dependencies(${target} ${data})
+    endif()
+  endforeach()
+  gtest_discover_tests(${target}
+    TEST_PREFIX "app."
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    PROPERTIES LABELS app ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+endfunction()

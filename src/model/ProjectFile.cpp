@@ -160,18 +160,20 @@ MarkupDocument BuildDocument(const SlideshowProject& project)
     return document;
 }
 
-bool WriteProject(SlideshowProject& project)
+ProjectSaveResult WriteProject(SlideshowProject& project)
 {
     const std::string& file = project.paths.projectFile;
+    if (file.empty())
+        return { ProjectSaveStatus::Failed, "the project has no file name" };
     // "Save As" to a new path writes even an unmodified project.
-    if (file.empty() || (!project.modified && file == project.paths.savedProjectFile))
-        return false;
+    if (!project.modified && file == project.paths.savedProjectFile)
+        return { ProjectSaveStatus::Unchanged, {} };
     MarkupDocument document = BuildDocument(project);
     if (!document.SaveFile(file))
-        return false;
+        return { ProjectSaveStatus::Failed, document.LastError() };
     project.modified = false;
     project.paths.savedProjectFile = file;
-    return true;
+    return { ProjectSaveStatus::Written, {} };
 }
 
 // Reading --------------------------------------------------------------------------------------------
@@ -485,17 +487,18 @@ std::string ProjectText(const SlideshowProject& project)
     return BuildDocument(project).DocumentText();
 }
 
-bool SaveProjectSilently(SlideshowProject& project)
+ProjectSaveResult SaveProjectSilently(SlideshowProject& project)
 {
     return WriteProject(project);
 }
 
-bool SaveProject(SlideshowProject& project)
+ProjectSaveResult SaveProject(SlideshowProject& project)
 {
-    if (!WriteProject(project))
-        return false;
-    project.services.Notify(NoticeKind::Information, "Save to '" + project.paths.projectFile + "' Success!");
-    return true;
+    ProjectSaveResult result = WriteProject(project);
+    if (result)
+        project.services.Notify(
+            NoticeKind::Information, "Save to '" + project.paths.projectFile + "' Success!");
+    return result;
 }
 
 bool LoadProject(SlideshowProject& project)

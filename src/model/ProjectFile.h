@@ -8,12 +8,21 @@
 
 namespace slidecaster {
 
-// Writes the project to paths.projectFile (atomically). False, writing nothing, when the project is
-// unmodified and was already written to (or read from) that very file; false when the file cannot be
-// written. Clears `modified` on success.
-bool SaveProjectSilently(SlideshowProject& project);
-// The same, then tells the user "Save to '<path>' Success!".
-bool SaveProject(SlideshowProject& project);
+enum class ProjectSaveStatus { Written, Unchanged, Failed };
+
+// What a save did; true only when the file was written.
+struct [[nodiscard]] ProjectSaveResult {
+    ProjectSaveStatus status = ProjectSaveStatus::Failed;
+    std::string reason; // why it failed, for the message that names the file
+    explicit operator bool() const { return status == ProjectSaveStatus::Written; }
+};
+
+// Writes the project to paths.projectFile (atomically). Unchanged, writing nothing, when the project is
+// unmodified and was already written to (or read from) that very file; Failed with the reason when the
+// file cannot be written. Clears `modified` when written.
+ProjectSaveResult SaveProjectSilently(SlideshowProject& project);
+// The same, then tells the user "Save to '<path>' Success!" when it wrote the file.
+ProjectSaveResult SaveProject(SlideshowProject& project);
 
 // Reads paths.projectFile into the project. Pictures that are missing or not decodable are skipped,
 // slideshows left without pictures are dropped, a slideshow whose name is refused is skipped whole.

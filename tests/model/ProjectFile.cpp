@@ -179,7 +179,7 @@ TEST_F(ProjectFileTest, SaveLoadSaveGivesTheSameBytes)
 TEST_F(ProjectFileTest, SaveRules)
 {
     project.modified = false;
-    EXPECT_FALSE(SaveProject(project));
+    EXPECT_EQ(SaveProject(project).status, ProjectSaveStatus::Unchanged);
     EXPECT_FALSE(fs::exists(project.paths.projectFile));
 
     ASSERT_EQ(project.AddSlideshow("S"), 0);
@@ -189,7 +189,7 @@ TEST_F(ProjectFileTest, SaveRules)
     EXPECT_FALSE(project.modified);
     EXPECT_EQ(notifier.messages,
         std::vector<std::string> { "Save to '" + project.paths.projectFile + "' Success!" });
-    EXPECT_FALSE(SaveProjectSilently(project)); // unchanged, same file
+    EXPECT_EQ(SaveProjectSilently(project).status, ProjectSaveStatus::Unchanged); // same file
 
     // "Save As" an unmodified project to a new path writes it.
     const std::string original = ReadText(project.paths.projectFile);
@@ -199,8 +199,13 @@ TEST_F(ProjectFileTest, SaveRules)
 
     project.modified = true;
     project.paths.projectFile = base / "no/such/folder/x.prg";
-    EXPECT_FALSE(SaveProjectSilently(project));
+    const ProjectSaveResult failed = SaveProjectSilently(project);
+    EXPECT_EQ(failed.status, ProjectSaveStatus::Failed);
+    EXPECT_FALSE(failed.reason.empty());
     EXPECT_TRUE(project.modified);
+
+    project.paths.projectFile.clear();
+    EXPECT_EQ(SaveProjectSilently(project).status, ProjectSaveStatus::Failed);
 }
 
 TEST_F(ProjectFileTest, MissingPicturesAndRefusedSlideshowsAreSkipped)

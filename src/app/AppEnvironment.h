@@ -1,0 +1,17 @@
+// What the application takes from outside so that tests never block or touch the desktop.
+#pragma once
+
+namespace slidecaster {
+
+class Prompter;
+class FileChooser;
+class UrlOpener;
+
+// Not owned. A null member is replaced by the desktop's own (message boxes, file dialogs, browser).
+struct AppEnvironment {
+    Prompter* prompter = nullptr;
+    FileChooser* files = nullptr;
+    UrlOpener* urls = nullptr;
+};
+
+} // namespace slidecaster

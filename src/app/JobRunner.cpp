@@ -1,0 +1,86 @@
+// The make-video job on its worker, reported to the GUI thread through queued calls.
+#include "app/JobRunner.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QMetaObject>
+
+namespace slidecaster {
+
+// Called on the worker thread: everything is posted to the runner's thread, with the runner as
+// context, so nothing arrives once it is gone.
+class JobRunner::Observer final : public VideoJobObserver {
+public:
+    explicit Observer(JobRunner& runner)
+        : runner_(runner)
+    {
+    }
+    void JobMessage(JobNotice kind, std::string_view text, std::string_view caption) override
+    {
+        Post([this, kind, text = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                 caption = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()))] {
+            emit runner_.message(kind, text, caption);
+        });
+    }
+    void JobProgress(int position) override
+    {
+        Post([this, position] { emit runner_.progress(position); });
+    }
+    void JobStatus(std::string_view text) override
+    {
+        Post([this, text = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))] {
+            emit runner_.status(text);
+        });
+    }
+    void JobEnded(int result) override
+    {
+        Post([this, result] { emit runner_.ended(result); });
+    }
+
+private:
+    template <typename F> void Post(F&& call)
+    {
+        QMetaObject::invokeMethod(&runner_, std::forward<F>(call), Qt::QueuedConnection);
+    }
+    JobRunner& runner_;
+};
+
+JobRunner::JobRunner(QObject* parent)
+    : QObject(parent)
+    , observer_(std::make_unique<Observer>(*this))
+{
+}
+
+JobRunner::~JobRunner()
+{
+    job_.reset(); // joins the worker before the observer goes
+}
+
+VideoJob::StartStatus JobRunner::Start(
+    SlideshowProject& project, const OutputProfile& profile, VideoJobOptions options)
+{
+    if (stopping_ || IsRunning())
+        return VideoJob::StartStatus::AlreadyRunning;
+    job_.reset();
+    job_ = std::make_unique<VideoJob>(project, profile, *observer_, std::move(options));
+    const VideoJob::StartStatus status = job_->Start();
+    if (status == VideoJob::StartStatus::Started)
+        emit started();
+    return status;
+}
+
+bool JobRunner::IsRunning() const
+{
+    return job_ && job_->IsRunning();
+}
+
+void JobRunner::Stop()
+{
+    if (!job_ || stopping_)
+        return;
+    stopping_ = true;
+    job_->Stop([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    stopping_ = false;
+}
+
+} // namespace slidecaster

@@ -1,0 +1,64 @@
+// Questions and messages as modal message boxes.
+#include "app/Prompter.h"
+
+#include <QMessageBox>
+
+namespace slidecaster {
+
+MessageBoxPrompter::MessageBoxPrompter(QWidget* parent)
+    : parent_(parent)
+{
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const Prompt& prompt, QWidget* parent)
+{
+    auto made = std::make_unique<QMessageBox>(parent);
+    QMessageBox& box = *made;
+    box.setWindowTitle(prompt.caption);
+    box.setText(prompt.text);
+    switch (prompt.icon) {
+    case PromptIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case PromptIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case PromptIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    }
+    switch (prompt.buttons) {
+    case PromptButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case PromptButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        break;
+    case PromptButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
+    }
+    box.setAccessibleName(prompt.caption);
+    return made;
+}
+
+PromptAnswer MessageBoxPrompter::Ask(const Prompt& prompt)
+{
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(prompt, parent_);
+    switch (box->exec()) {
+    case QMessageBox::Yes:
+        return PromptAnswer::Yes;
+    case QMessageBox::No:
+        return PromptAnswer::No;
+    case QMessageBox::Ok:
+        return PromptAnswer::Ok;
+    default:
+        return prompt.buttons == PromptButtons::YesNo ? PromptAnswer::No
+            : prompt.buttons == PromptButtons::Ok     ? PromptAnswer::Ok
+                                                      : PromptAnswer::Cancel;
+    }
+}
+
+} // namespace slidecaster
