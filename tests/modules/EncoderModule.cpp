@@ -1,8 +1,8 @@
 // The encoder module end to end: loaded with dlopen, fed I420 frames, its files read back with libavformat.
 #include "modules/encoder/FenwixEncoder.h"
-#include "support/SineWav.h"
 #include "modules/encoder/testing/MediaProbe.h"
 #include "platform/SharedModule.h"
+#include "support/SineWav.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +31,8 @@ struct EncoderModule {
     FenwixEncOneFrameFunction frame = nullptr;
     FenwixCloseEncoderFunction close = nullptr;
     FenwixLastErrorFunction lastError = nullptr;
+    FenwixSetDisplayAspectFunction setDisplayAspect = nullptr;
+    FenwixSampleAspectFunction sampleAspect = nullptr;
 
     EncoderModule()
     {
@@ -44,8 +46,10 @@ struct EncoderModule {
         frame = module.Entry<int32_t(const uint8_t*)>("EncOneFrame");
         close = module.Entry<int32_t()>("closeEncoder");
         lastError = module.Entry<const char*()>("encoderLastError");
+        setDisplayAspect = module.Entry<int32_t(int32_t, int32_t)>("setDisplayAspect");
+        sampleAspect = module.Entry<int32_t(int32_t*, int32_t*)>("encoderSampleAspect");
     }
-    bool Ready() const { return init && frame && close && lastError; }
+    bool Ready() const { return init && frame && close && lastError && setDisplayAspect && sampleAspect; }
 };
 
 // The profile values the binding passes, after its codec mapping.
@@ -90,7 +94,6 @@ std::vector<uint8_t> TwoColourFrame(int width, int height, Yuv left, Yuv right)
         }
     return frame;
 }
-
 
 class EncoderModuleTest : public ::testing::Test {
 protected:
@@ -183,6 +186,75 @@ TEST_F(EncoderModuleTest, DvdPalIsAnMpeg2ProgramStreamWithinDvdLimits)
     EXPECT_NEAR(info.audio->seconds, 1.2, 0.05);
     EXPECT_LT(Rms(info.audio->mono, 48000, 0, 2), 1e-3);
     EXPECT_FALSE(fs::exists(folder_ / "program")) << "the raw video path is never written";
+}
+
+TEST_F(EncoderModuleTest, DiscStreamsAreFlaggedWithTheDisplayAspectAskedFor)
+{
+    struct Case {
+        Profile profile;
+        int askedNum, askedDen; // 0: setDisplayAspect is not called
+        int pixelNum, pixelDen; // what the module reports and the file says
+        int displayNum, displayDen;
+    };
+    const Profile dvdNtsc { "DVD NTSC", "ntsc.mpg", 720, 480, "mpeg2video", "8000kb", "29.97", "mp2", "224kb",
+        "48000", "2" };
+    const Profile svcd { "SVCD", "svcd.mpg", 480, 576, "mpeg2video", "2000kb", "25", "mp2", "224kb", "48000",
+        "2" };
+    const Profile vcd { "VCD", "vcd.mpg", 352, 288, "mpeg1video", "1150kb", "25", "mp2", "224kb", "44100",
+        "2" };
+    const Profile mp4 { "MP4", "square.mp4", 720, 480, "libx264", "2000kb", "25", "libfaac", "128kb", "48000",
+        "2" };
+    const Case cases[] = {
+        { dvdNtsc, 0, 0, 8, 9, 4, 3 }, { dvdNtsc, 16, 9, 32, 27, 16, 9 }, { kDvdPal, 4, 3, 16, 15, 4, 3 },
+        { kDvdPal, 16, 9, 64, 45, 16, 9 }, { svcd, 16, 9, 32, 15, 16, 9 },
+        { vcd, 16, 9, 12, 11, 4, 3 }, // VCD has no wide picture
+        { mp4, 16, 9, 1, 1, 3, 2 }, // square pixels stay square
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.profile.name << " asked " << c.askedNum << ":" << c.askedDen);
+        if (c.askedNum)
+            ASSERT_EQ(encoder_.setDisplayAspect(c.askedNum, c.askedDen), 0);
+        const fs::path out = folder_ / c.profile.file;
+        ASSERT_EQ(Init(c.profile, out), 0) << encoder_.lastError();
+        int32_t num = 0, den = 0;
+        EXPECT_EQ(encoder_.sampleAspect(&num, &den), 0);
+        EXPECT_EQ(num, c.pixelNum);
+        EXPECT_EQ(den, c.pixelDen);
+        const std::vector<uint8_t> frame = TwoColourFrame(c.profile.width, c.profile.height, kRed, kBlue);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(encoder_.frame(frame.data()), 0) << encoder_.lastError();
+        ASSERT_EQ(encoder_.close(), 0) << encoder_.lastError();
+        const MediaInfo info = Probe(out.string());
+        ASSERT_TRUE(info.video);
+        const VideoTrackInfo& video = *info.video;
+        // What a player makes of the file: the sample aspect as stored (MPEG-1 has a table of shapes
+        // that holds VCD's to 0.2 %) and the display aspect, (width x sample aspect) : height.
+        ASSERT_GT(video.sarDen, 0);
+        const double pixel = static_cast<double>(video.sarNum) / video.sarDen;
+        const double expected = static_cast<double>(c.pixelNum) / c.pixelDen;
+        EXPECT_NEAR(pixel, expected, expected * 0.003) << video.sarNum << ":" << video.sarDen;
+        const double display = video.width * pixel / video.height;
+        EXPECT_NEAR(display, static_cast<double>(c.displayNum) / c.displayDen, 0.005);
+    }
+}
+
+TEST_F(EncoderModuleTest, DisplayAspectIsFourByThreeOrSixteenByNineForOneVideo)
+{
+    EXPECT_EQ(encoder_.setDisplayAspect(5, 4), FENWIX_ERROR_ARGUMENT);
+    EXPECT_EQ(encoder_.setDisplayAspect(16, 0), FENWIX_ERROR_ARGUMENT);
+    EXPECT_EQ(encoder_.setDisplayAspect(-16, -9), FENWIX_ERROR_ARGUMENT);
+    int32_t num = 0, den = 0;
+    EXPECT_EQ(encoder_.sampleAspect(&num, &den), FENWIX_ERROR_STATE) << "no video open";
+    EXPECT_EQ(encoder_.setDisplayAspect(32, 18), 0);
+    ASSERT_EQ(Init(kDvdPal, folder_ / "wide.mpg"), 0) << encoder_.lastError();
+    EXPECT_EQ(encoder_.sampleAspect(nullptr, &den), FENWIX_ERROR_ARGUMENT);
+    ASSERT_EQ(encoder_.sampleAspect(&num, &den), 0);
+    EXPECT_EQ(num * 45, den * 64) << "16:9";
+    EXPECT_EQ(encoder_.close(), 0) << encoder_.lastError();
+    ASSERT_EQ(Init(kDvdPal, folder_ / "next.mpg"), 0) << encoder_.lastError();
+    ASSERT_EQ(encoder_.sampleAspect(&num, &den), 0);
+    EXPECT_EQ(num * 15, den * 16) << "the next video is 4:3 again";
+    EXPECT_EQ(encoder_.close(), 0) << encoder_.lastError();
 }
 
 TEST_F(EncoderModuleTest, DvdSoundIsAlways48kHzMp2OrAc3)

@@ -155,3 +155,34 @@ TEST(EncoderSettings, ColourTagsBySize)
     EXPECT_EQ(ChooseColourTags(1280, 720), ColourTags::Bt709);
     EXPECT_EQ(ChooseColourTags(1920, 1080), ColourTags::Bt709);
 }
+
+TEST(EncoderSettings, DiscPlayersTakePixelsShapedForTheirPictureShape)
+{
+    struct Case {
+        MpegSystem system;
+        int width, height;
+        DisplayAspect display;
+        Rational pixel;
+    };
+    const Case cases[] = {
+        { MpegSystem::Dvd, 720, 480, DisplayAspect::FourByThree, { 8, 9 } },
+        { MpegSystem::Dvd, 720, 480, DisplayAspect::SixteenByNine, { 32, 27 } },
+        { MpegSystem::Dvd, 720, 576, DisplayAspect::FourByThree, { 16, 15 } },
+        { MpegSystem::Dvd, 720, 576, DisplayAspect::SixteenByNine, { 64, 45 } },
+        { MpegSystem::Dvd, 704, 480, DisplayAspect::FourByThree, { 10, 11 } },
+        { MpegSystem::Dvd, 352, 240, DisplayAspect::SixteenByNine, { 10, 11 } }, // half width: 4:3 only
+        { MpegSystem::Svcd, 480, 480, DisplayAspect::FourByThree, { 4, 3 } },
+        { MpegSystem::Svcd, 480, 576, DisplayAspect::SixteenByNine, { 32, 15 } },
+        { MpegSystem::Vcd, 352, 288, DisplayAspect::SixteenByNine, { 12, 11 } }, // VCD: 4:3 only
+        { MpegSystem::Vob, 720, 480, DisplayAspect::SixteenByNine, { 1, 1 } },
+        { MpegSystem::Mpeg, 352, 240, DisplayAspect::FourByThree, { 1, 1 } },
+        { MpegSystem::None, 720, 480, DisplayAspect::SixteenByNine, { 1, 1 } },
+        { MpegSystem::None, 1280, 720, DisplayAspect::FourByThree, { 1, 1 } },
+        { MpegSystem::Dvd, 0, 480, DisplayAspect::FourByThree, { 1, 1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.system) << " " << c.width << "x" << c.height
+                                          << (c.display == DisplayAspect::SixteenByNine ? " 16:9" : " 4:3"));
+        EXPECT_EQ(ChooseSampleAspect(c.system, c.width, c.height, c.display), c.pixel);
+    }
+}

@@ -89,6 +89,7 @@ Status EncoderSession::Open(const EncoderArguments& arguments, std::unique_ptr<E
     video.height = height;
     video.frameRate = *frameRate;
     video.bitRate = *videoBitRate;
+    video.display = arguments.display;
     if (Status status
         = FindEncoder(arguments.videoCodec, extension, AVMEDIA_TYPE_VIDEO, nullptr, &video.codec);
         !status)
@@ -163,7 +164,8 @@ Status EncoderSession::Open(const EncoderArguments& arguments, std::unique_ptr<E
 
 size_t EncoderSession::QueuedFrames(int width, int height)
 {
-    const size_t frameBytes = static_cast<size_t>(std::max(width, 2)) * static_cast<size_t>(std::max(height, 2)) * 3 / 2;
+    const size_t frameBytes
+        = static_cast<size_t>(std::max(width, 2)) * static_cast<size_t>(std::max(height, 2)) * 3 / 2;
     return std::clamp<size_t>(kQueuedBytes / frameBytes, 3, 32);
 }
 

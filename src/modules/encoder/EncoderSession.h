@@ -14,7 +14,7 @@
 
 namespace slidecaster::encoder {
 
-// initEncoder's thirteen arguments (nulls read as empty texts).
+// initEncoder's thirteen arguments (nulls read as empty texts), and the display aspect set before it.
 struct EncoderArguments {
     int width = 0;
     int height = 0;
@@ -27,6 +27,7 @@ struct EncoderArguments {
     std::string videoCodec;
     std::string videoBitRate;
     std::string frameRate;
+    DisplayAspect display = DisplayAspect::FourByThree;
 };
 
 // The caller's thread calls Open, Push and Close; the video is encoded on the session's own thread and
@@ -50,6 +51,9 @@ public:
 
     // Copies the frame and queues it; the first error of the session so far, if any.
     Status Push(const uint8_t* pixels);
+
+    // The video stream's pixel aspect, fixed when it was opened.
+    Rational SampleAspect() const { return video_->SampleAspect(); }
 
     // Encodes what is queued, ends the sound track and writes the trailer. On failure the file is
     // removed. Once.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <numeric>
 #include <utility>
 
 namespace slidecaster::encoder {
@@ -209,6 +210,20 @@ ContainerChoice ChooseContainer(
             choice.muxer = muxer;
     choice.faststart = ext == "mp4" || ext == "m4v" || ext == "mov" || ext == "3gp" || ext == "3g2";
     return choice;
+}
+
+Rational ChooseSampleAspect(MpegSystem system, int width, int height, DisplayAspect display)
+{
+    const bool discPlayer
+        = system == MpegSystem::Dvd || system == MpegSystem::Svcd || system == MpegSystem::Vcd;
+    if (!discPlayer || width <= 0 || height <= 0)
+        return { 1, 1 };
+    const bool wideAllowed = system != MpegSystem::Vcd && width != 352;
+    const bool wide = wideAllowed && display == DisplayAspect::SixteenByNine;
+    const int64_t num = (wide ? 16 : 4) * static_cast<int64_t>(height);
+    const int64_t den = (wide ? 9 : 3) * static_cast<int64_t>(width);
+    const int64_t common = std::gcd(num, den);
+    return { static_cast<int>(num / common), static_cast<int>(den / common) };
 }
 
 std::vector<std::string> EncoderCandidates(std::string_view name, std::string_view extension)

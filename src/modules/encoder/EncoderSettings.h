@@ -62,6 +62,14 @@ struct ContainerChoice {
 ContainerChoice ChooseContainer(
     std::string_view extension, std::string_view videoEncoder, int width, int height);
 
+// The shape the picture is shown at where the player scales it: the binding's aspect-ratio choice.
+enum class DisplayAspect { FourByThree, SixteenByNine };
+
+// The stream's sample (pixel) aspect, reduced. Disc players take no square pixels: DVD and SVCD show
+// the frame at `display`, VCD and half-width DVD (352 columns) at 4:3 whatever is asked (their
+// formats have no wide picture). Everything else keeps square pixels (1:1).
+Rational ChooseSampleAspect(MpegSystem system, int width, int height, DisplayAspect display);
+
 // Encoder names to try, in order, for a name the binding passed: the name itself first, then modern
 // equivalents ("libfaac" -> "aac", "libamr_nb" -> "libopencore_amrnb", "aac"; "libxvid" -> "mpeg4").
 // In 3GP, which takes H.263 but not H.263+, "h263p" becomes "h263".

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <utility>
 
 using namespace slidecaster::encoder;
 
@@ -18,6 +19,7 @@ struct ModuleState {
     std::unique_ptr<EncoderSession> session; // the open file, if any
     Status initFailure; // a failed initEncoder, reported again by closeEncoder and EncOneFrame
     std::string lastError;
+    DisplayAspect nextDisplay = DisplayAspect::FourByThree; // for the next initEncoder only
 };
 
 ModuleState& State()
@@ -61,6 +63,7 @@ FENWIX_API int32_t initEncoder(int32_t width, int32_t height, const char* output
         return Report(state, Failure(FENWIX_ERROR_STATE, "initEncoder while another video is open"));
     state.lastError.clear();
     state.initFailure = Status::Ok();
+    const DisplayAspect display = std::exchange(state.nextDisplay, DisplayAspect::FourByThree);
     QuietFfmpeg();
     Status status;
     try {
@@ -76,6 +79,7 @@ FENWIX_API int32_t initEncoder(int32_t width, int32_t height, const char* output
         arguments.videoCodec = Text(videoCodec);
         arguments.videoBitRate = Text(videoBitRate);
         arguments.frameRate = Text(frameRate);
+        arguments.display = display;
         status = EncoderSession::Open(arguments, &state.session);
     } catch (const std::bad_alloc&) {
         status = Failure(FENWIX_ERROR_MEMORY, "out of memory while preparing the video");
@@ -119,6 +123,38 @@ FENWIX_API int32_t closeEncoder(void)
         state.session.reset(); // removes the file if Close() did not finish it
     }
     return Report(state, status);
+}
+
+FENWIX_API int32_t setDisplayAspect(int32_t num, int32_t den)
+{
+    ModuleState& state = State();
+    std::lock_guard lock(state.mutex);
+    const int64_t n = num, d = den;
+    if (d > 0 && n * 3 == d * 4)
+        state.nextDisplay = DisplayAspect::FourByThree;
+    else if (d > 0 && n * 9 == d * 16)
+        state.nextDisplay = DisplayAspect::SixteenByNine;
+    else
+        return Report(state,
+            Failure(FENWIX_ERROR_ARGUMENT,
+                "the display aspect " + std::to_string(num) + ":" + std::to_string(den)
+                    + " is neither 4:3 nor 16:9"));
+    return FENWIX_OK;
+}
+
+FENWIX_API int32_t encoderSampleAspect(int32_t* num, int32_t* den)
+{
+    ModuleState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (!num || !den)
+        return Report(
+            state, Failure(FENWIX_ERROR_ARGUMENT, "encoderSampleAspect without a place for the answer"));
+    if (!state.session)
+        return Report(state, Failure(FENWIX_ERROR_STATE, "encoderSampleAspect with no video open"));
+    const Rational aspect = state.session->SampleAspect();
+    *num = aspect.num;
+    *den = aspect.den;
+    return FENWIX_OK;
 }
 
 FENWIX_API const char* encoderLastError(void)

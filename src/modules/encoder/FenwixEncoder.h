@@ -48,6 +48,17 @@ FENWIX_API int32_t EncOneFrame(const uint8_t* frame);
  * with nothing open, FENWIX_OK. */
 FENWIX_API int32_t closeEncoder(void);
 
+/* Optional, before initEncoder: the display aspect of the next video, 4:3 (4, 3; also the default) or
+ * 16:9 (16, 9). It matters only where the container allows no square pixels (DVD, SVCD); the next
+ * initEncoder takes it and the default returns. FENWIX_OK, or FENWIX_ERROR_ARGUMENT for any other
+ * ratio (nothing changes). */
+FENWIX_API int32_t setDisplayAspect(int32_t num, int32_t den);
+
+/* After a successful initEncoder: the stream's sample (pixel) aspect, reduced, so the caller can draw
+ * its frames for it (1:1 square pixels; 8:9 for 720x480 shown at 4:3). FENWIX_OK, or
+ * FENWIX_ERROR_STATE when no video is open, FENWIX_ERROR_ARGUMENT for a null pointer. */
+FENWIX_API int32_t encoderSampleAspect(int32_t* num, int32_t* den);
+
 /* The text of the last error ("opening the output file /x/y.mp4: No such file or directory"), empty
  * when there was none. Valid until the next call into the module. Optional for the binding. */
 FENWIX_API const char* encoderLastError(void);
@@ -58,6 +69,8 @@ typedef int32_t (*FenwixInitEncoderFunction)(int32_t, int32_t, const char*, cons
 typedef int32_t (*FenwixEncOneFrameFunction)(const uint8_t*);
 typedef int32_t (*FenwixCloseEncoderFunction)(void);
 typedef const char* (*FenwixLastErrorFunction)(void);
+typedef int32_t (*FenwixSetDisplayAspectFunction)(int32_t, int32_t);
+typedef int32_t (*FenwixSampleAspectFunction)(int32_t*, int32_t*);
 
 #ifdef __cplusplus
 }

@@ -41,14 +41,6 @@ bool TakesYuv420(const AVCodec* codec)
     return false;
 }
 
-// The MPEG program streams show 4:3 whatever the stored size (DVD, SVCD and VCD allow no square pixels).
-AVRational FourByThreeSampleAspect(int width, int height)
-{
-    AVRational aspect {};
-    av_reduce(&aspect.num, &aspect.den, 4LL * height, 3LL * width, 1 << 16);
-    return aspect;
-}
-
 } // namespace
 
 Status VideoTrack::Create(
@@ -71,7 +63,9 @@ Status VideoTrack::Create(
     encoder->framerate = rate;
     encoder->time_base = av_inv_q(rate);
     encoder->bit_rate = settings.bitRate;
-    encoder->sample_aspect_ratio = AVRational { 1, 1 };
+    made->sampleAspect_
+        = ChooseSampleAspect(settings.container.system, settings.width, settings.height, settings.display);
+    encoder->sample_aspect_ratio = AVRational { made->sampleAspect_.num, made->sampleAspect_.den };
     encoder->thread_count = 0; // as many as the machine has
     TagColours(encoder, ChooseColourTags(settings.width, settings.height));
     if (output.NeedsGlobalHeader())
@@ -98,7 +92,6 @@ Status VideoTrack::Create(
         encoder->rc_max_rate = 9800000;
         encoder->rc_buffer_size = 1835008; // 224 KiB, the DVD video buffer
         encoder->bit_rate = std::min<int64_t>(encoder->bit_rate, encoder->rc_max_rate);
-        encoder->sample_aspect_ratio = FourByThreeSampleAspect(settings.width, settings.height);
         made->packetSize_ = 2048;
         made->muxRate_ = 10080000;
         break;
@@ -106,14 +99,12 @@ Status VideoTrack::Create(
         encoder->rc_max_rate = 2516000;
         encoder->rc_buffer_size = 1835008;
         encoder->bit_rate = std::min<int64_t>(encoder->bit_rate, encoder->rc_max_rate);
-        encoder->sample_aspect_ratio = FourByThreeSampleAspect(settings.width, settings.height);
         av_opt_set_int(encoder->priv_data, "scan_offset", 1, 0);
         made->packetSize_ = 2324;
         break;
     case MpegSystem::Vcd:
         encoder->rc_min_rate = encoder->rc_max_rate = encoder->bit_rate; // constant rate
         encoder->rc_buffer_size = 327680; // 40 KiB, the VCD video buffer
-        encoder->sample_aspect_ratio = FourByThreeSampleAspect(settings.width, settings.height);
         made->packetSize_ = 2324;
         made->muxRate_ = 1411200;
         break;

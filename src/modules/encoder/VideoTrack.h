@@ -16,6 +16,7 @@ struct VideoSettings {
     int64_t bitRate = 0;
     ContainerChoice container;
     bool xvidTag = false; // MPEG-4 part 2 in AVI, labelled as Xvid
+    DisplayAspect display = DisplayAspect::FourByThree; // where the container allows no square pixels
 };
 
 // The encoder's own thread only, after Create().
@@ -36,6 +37,8 @@ public:
     Status Encode(AVFrame* frame);
 
     int64_t FramesEncoded() const { return frames_; }
+    // The stream's pixel aspect (1:1 for square pixels).
+    Rational SampleAspect() const { return sampleAspect_; }
     // The video's length so far: frames / frame rate, in seconds.
     AVRational Duration() const;
 
@@ -53,6 +56,7 @@ private:
     int64_t frames_ = 0;
     int packetSize_ = 0;
     int64_t muxRate_ = 0;
+    Rational sampleAspect_ { 1, 1 };
 };
 
 } // namespace slidecaster::encoder
