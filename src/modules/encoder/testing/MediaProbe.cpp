@@ -100,8 +100,14 @@ MediaInfo Probe(const std::string& path, bool keepFrames)
     const int audioIndex = av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     Codec videoDecoder, audioDecoder;
     int64_t videoStart = std::numeric_limits<int64_t>::max(), videoEnd = std::numeric_limits<int64_t>::min();
+    int64_t videoStep = 0; // one frame in the stream's time base
+    int64_t lastVideoTime = AV_NOPTS_VALUE;
     if (videoIndex >= 0) {
         const AVStream* stream = raw->streams[videoIndex];
+        const AVRational rate
+            = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
+        if (rate.num > 0 && rate.den > 0)
+            videoStep = av_rescale_q(1, av_inv_q(rate), stream->time_base);
         const AVCodecParameters* par = stream->codecpar;
         VideoTrackInfo video;
         video.codec = avcodec_get_name(par->codec_id);
@@ -151,6 +157,16 @@ MediaInfo Probe(const std::string& path, bool keepFrames)
         while (avcodec_receive_frame(decoder, frame.get()) >= 0) {
             if (isVideo) {
                 VideoTrackInfo& video = *info.video;
+                // Frames come in display order. MPEG program streams stamp only the first frame that
+                // starts in each packet: the others follow the frame before at the stream's rate.
+                int64_t time = frame->best_effort_timestamp;
+                if (time == AV_NOPTS_VALUE && lastVideoTime != AV_NOPTS_VALUE)
+                    time = lastVideoTime + videoStep;
+                if (time != AV_NOPTS_VALUE) {
+                    videoStart = std::min(videoStart, time);
+                    videoEnd = std::max(videoEnd, time + videoStep);
+                    lastVideoTime = time;
+                }
                 if (frame->key_frame)
                     video.keyFrames.push_back(video.decodedFrames);
                 ++video.decodedFrames;
@@ -183,10 +199,6 @@ MediaInfo Probe(const std::string& path, bool keepFrames)
     };
     while (av_read_frame(raw, packet.get()) >= 0) {
         if (packet->stream_index == videoIndex) {
-            if (packet->pts != AV_NOPTS_VALUE) {
-                videoStart = std::min(videoStart, packet->pts);
-                videoEnd = std::max(videoEnd, packet->pts + std::max<int64_t>(packet->duration, 0));
-            }
             if (videoDecoder && avcodec_send_packet(videoDecoder.get(), packet.get()) >= 0)
                 receive(videoDecoder.get(), true);
         } else if (packet->stream_index == audioIndex && audioDecoder) {

@@ -20,7 +20,7 @@ struct VideoTrackInfo {
     std::string colorRange, colorSpace, colorPrimaries, colorTransfer; // FFmpeg's names, "" when untagged
     int64_t decodedFrames = 0;
     std::vector<int64_t> keyFrames; // the decoded frame numbers of the key frames
-    double seconds = 0; // from the timestamps: end of the last frame less start of the first
+    double seconds = 0; // from the frames' timestamps: end of the last frame less start of the first
     // Every decoded frame as I420 (width x height Y, then U and V), when asked for.
     std::vector<std::vector<uint8_t>> frames;
 };
