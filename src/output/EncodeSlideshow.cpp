@@ -4,8 +4,10 @@
 #include "modules/encoder/FenwixEncoder.h"
 #include "output/FrameRateText.h"
 #include "output/I420Conversion.h"
+#include "output/PixelAspect.h"
 #include "output/ResolutionTable.h"
 #include "output/RunLog.h"
+#include "output/WidthResampler.h"
 #include "platform/BaseFolder.h"
 #include "platform/SharedModule.h"
 #include "render/PoolThread.h"
@@ -13,6 +15,7 @@
 #include "render/SlideshowSource.h"
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace slidecaster {
@@ -26,8 +29,19 @@ struct EncoderEntries {
     FenwixEncOneFrameFunction encodeFrame = nullptr;
     FenwixCloseEncoderFunction close = nullptr;
     FenwixLastErrorFunction lastError = nullptr; // optional
+    FenwixSetDisplayAspectFunction setDisplayAspect = nullptr; // optional
+    FenwixSampleAspectFunction sampleAspect = nullptr; // optional
 
     std::string LastError() const { return lastError && lastError() ? lastError() : ""; }
+
+    // The open stream's pixel shape; square when the module does not say.
+    PixelAspect StreamPixelAspect() const
+    {
+        std::int32_t num = 1, den = 1;
+        if (!sampleAspect || sampleAspect(&num, &den) != 0)
+            return {};
+        return { num, den };
+    }
 };
 
 bool Resolve(const SharedModule& module, EncoderEntries& entries)
@@ -35,10 +49,14 @@ bool Resolve(const SharedModule& module, EncoderEntries& entries)
     std::string error;
     entries.init = reinterpret_cast<FenwixInitEncoderFunction>(module.Symbol("initEncoder", &error));
     if (entries.init)
-        entries.encodeFrame = reinterpret_cast<FenwixEncOneFrameFunction>(module.Symbol("EncOneFrame", &error));
+        entries.encodeFrame
+            = reinterpret_cast<FenwixEncOneFrameFunction>(module.Symbol("EncOneFrame", &error));
     if (entries.encodeFrame)
         entries.close = reinterpret_cast<FenwixCloseEncoderFunction>(module.Symbol("closeEncoder", &error));
     entries.lastError = reinterpret_cast<FenwixLastErrorFunction>(module.Symbol("encoderLastError"));
+    entries.setDisplayAspect
+        = reinterpret_cast<FenwixSetDisplayAspectFunction>(module.Symbol("setDisplayAspect"));
+    entries.sampleAspect = reinterpret_cast<FenwixSampleAspectFunction>(module.Symbol("encoderSampleAspect"));
     if (!entries.close) {
         WriteLog("Missing encoder entry point: " + error);
         return false;
@@ -112,8 +130,8 @@ RenderResult EncodeSlideshow(const EncodeRequest& request, const OutputProfile* 
     const FrameSizeEntry* size = FindFrameSize(profile->videoSize.current.value);
     const auto rate = ParseFrameRate(profile->videoFrameRate.current.value);
     if (!size || !rate) {
-        WriteLog("Unknown frame size or frame rate: " + profile->videoSize.current.value + " " +
-                 profile->videoFrameRate.current.value);
+        WriteLog("Unknown frame size or frame rate: " + profile->videoSize.current.value + " "
+            + profile->videoFrameRate.current.value);
         return kRenderDidNotStart;
     }
 
@@ -122,22 +140,39 @@ RenderResult EncodeSlideshow(const EncodeRequest& request, const OutputProfile* 
     const std::string rawVideo = (BaseFolder() / "menu_pic" / "in.yuv").string();
     char line[4096];
     std::snprintf(line, sizeof line,
-                  "Begin init encoder rectScreen:%d,%d. m2vFile:%s, strAudioPath:%s, strACodec:%s, strARate:%s, "
-                  "strASample:%s, strAChannel:%s, strVCodec:%s, strVRate:%s",
-                  size->width, size->height, slideshow.outputFile.c_str(), slideshow.joinedAudioFile.c_str(),
-                  args.audioCodec.c_str(), args.audioBitRate.c_str(), args.audioSampleRate.c_str(),
-                  args.audioChannels.c_str(), args.videoCodec.c_str(), args.videoBitRate.c_str());
+        "Begin init encoder rectScreen:%d,%d. m2vFile:%s, strAudioPath:%s, strACodec:%s, strARate:%s, "
+        "strASample:%s, strAChannel:%s, strVCodec:%s, strVRate:%s",
+        size->width, size->height, slideshow.outputFile.c_str(), slideshow.joinedAudioFile.c_str(),
+        args.audioCodec.c_str(), args.audioBitRate.c_str(), args.audioSampleRate.c_str(),
+        args.audioChannels.c_str(), args.videoCodec.c_str(), args.videoBitRate.c_str());
     WriteLog(line);
+    if (encoder.setDisplayAspect) {
+        const bool wide = request.aspectRatio == AspectRatio::SixteenByNine;
+        (void)encoder.setDisplayAspect(wide ? 16 : 4, wide ? 9 : 3);
+    }
     const int opened = encoder.init(size->width, size->height, slideshow.outputFile.c_str(), rawVideo.c_str(),
-                                    slideshow.joinedAudioFile.c_str(), args.audioCodec.c_str(),
-                                    args.audioBitRate.c_str(), args.audioSampleRate.c_str(),
-                                    args.audioChannels.c_str(), args.videoCodec.c_str(), args.videoBitRate.c_str(),
-                                    std::string(size->name).c_str(), profile->videoFrameRate.current.value.c_str());
+        slideshow.joinedAudioFile.c_str(), args.audioCodec.c_str(), args.audioBitRate.c_str(),
+        args.audioSampleRate.c_str(), args.audioChannels.c_str(), args.videoCodec.c_str(),
+        args.videoBitRate.c_str(), std::string(size->name).c_str(),
+        profile->videoFrameRate.current.value.c_str());
     WriteLog("End init encoder");
     if (opened != 0) {
         WriteLog("The encoder refused its settings: " + std::to_string(opened) + " " + encoder.LastError());
         encoder.close();
         return kRenderDidNotStart;
+    }
+
+    // Frames are drawn with square pixels, so that a circle stays round, and resampled to the stored
+    // width where the stream's pixels are not square. The height never changes.
+    const PixelAspect pixel = encoder.StreamPixelAspect();
+    const int drawnWidth = SquarePixelWidth(size->width, pixel);
+    std::optional<WidthResampler> toStoredWidth;
+    QImage stored;
+    if (drawnWidth != size->width) {
+        toStoredWidth.emplace(drawnWidth, size->width);
+        stored = QImage(size->width, size->height, QImage::Format_RGB32);
+        WriteLogFormat(
+            "Frames drawn at %dx%d for pixels of %d:%d", drawnWidth, size->height, pixel.num, pixel.den);
     }
 
     // Everything the worker reads is copied before the first frame.
@@ -146,9 +181,15 @@ RenderResult EncodeSlideshow(const EncodeRequest& request, const OutputProfile* 
     const YuvMatrix matrix = MatrixForFrameHeight(size->height);
     RenderResult result = kRenderOk;
     {
-        RenderContext context(RenderMode::Encode, size->width, size->height, source);
+        RenderContext context(RenderMode::Encode, drawnWidth, size->height, source);
         context.encodeFrame = [&](const QImage& frame) {
-            ConvertToI420(frame, i420, matrix);
+            if (toStoredWidth) {
+                if (!toStoredWidth->Resample(frame, stored))
+                    return static_cast<int>(FENWIX_ERROR_ARGUMENT); // not the size the context draws
+                ConvertToI420(stored, i420, matrix);
+            } else {
+                ConvertToI420(frame, i420, matrix);
+            }
             return encoder.encodeFrame(i420.data());
         };
         const std::int64_t total = TotalRunFrames(source, *rate);
@@ -165,11 +206,13 @@ RenderResult EncodeSlideshow(const EncodeRequest& request, const OutputProfile* 
         // codecs meet at a barrier on every frame) then never wait for a core it holds, and it still
         // has every moment they leave, which is plenty: rendering costs a fraction of encoding. It
         // runs on a thread of Qt's pool so that Qt draws on that thread alone.
-        RunOnPoolThreadAtLowestPriority([&] { result = RunRenderSteps(context, *rate, source.PictureCount()); });
+        RunOnPoolThreadAtLowestPriority(
+            [&] { result = RunRenderSteps(context, *rate, source.PictureCount()); });
     }
     const int closed = encoder.close();
     if (closed != 0) {
-        WriteLog("The encoder could not finish the file: " + std::to_string(closed) + " " + encoder.LastError());
+        WriteLog(
+            "The encoder could not finish the file: " + std::to_string(closed) + " " + encoder.LastError());
         if (result == kRenderOk)
             result = closed;
     }

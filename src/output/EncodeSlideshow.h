@@ -2,6 +2,7 @@
 // hands each one, converted to I420, to the module.
 #pragma once
 
+#include "model/AspectRatio.h"
 #include "model/Slideshow.h"
 #include "output/OutputProfile.h"
 #include "platform/Event.h"
@@ -14,11 +15,15 @@ namespace slidecaster {
 
 struct EncodeRequest {
     int tvStandard = 0;
-    const Slideshow* slideshow = nullptr;        // read before the run starts
+    const Slideshow* slideshow = nullptr; // read before the run starts
     std::function<void(int progress, void* user)> progress; // 0..65535 over the slideshow
-    Event* stopEvent = nullptr;                  // set by the user; polled after every frame
+    Event* stopEvent = nullptr; // set by the user; polled after every frame
     QRgb background = 0xFF000000;
     void* user = nullptr;
+    // The picture shape of videos for disc players (DVD, SVCD), whose pixels are never square: the
+    // frames are drawn with square pixels at this shape and resampled to the stored width. Profiles
+    // with square pixels ignore it.
+    AspectRatio aspectRatio = AspectRatio::FourByThree;
 };
 
 // 0 when every frame was encoded and the file was finished; 1 when the module, one of its entry

@@ -80,7 +80,7 @@ int PrepareJobAudio(const JobAudio& audio, Event& stop)
 JobProgressScale ProgressScaleFor(std::int64_t framesBefore, std::int64_t frames, std::int64_t total)
 {
     if (total <= 0)
-        return {0, 0.0f};
+        return { 0, 0.0f };
     JobProgressScale scale;
     scale.base = static_cast<int>(static_cast<double>(framesBefore) / static_cast<double>(total) * 65535.0);
     scale.scale = static_cast<float>(frames) / static_cast<float>(total);
@@ -90,7 +90,8 @@ JobProgressScale ProgressScaleFor(std::int64_t framesBefore, std::int64_t frames
 int JobProgressPosition(const JobProgressScale& scale, long long value)
 {
     const long long x = std::clamp<long long>(value, 0, 65535);
-    const long long position = static_cast<long long>(scale.scale * static_cast<float>(x) + static_cast<float>(scale.base));
+    const long long position
+        = static_cast<long long>(scale.scale * static_cast<float>(x) + static_cast<float>(scale.base));
     return static_cast<int>(std::clamp<long long>(position, 0, 65535));
 }
 
@@ -101,11 +102,15 @@ struct VideoJob::Snapshot {
     bool hasMusic = false;
     JobAudio audio;
     int tvStandard = 0;
+    AspectRatio aspectRatio = AspectRatio::FourByThree;
 };
 
 VideoJob::VideoJob(SlideshowProject& project, const OutputProfile& profile, VideoJobObserver& observer,
-                   VideoJobOptions options)
-    : project_(project), profile_(profile), observer_(observer), options_(std::move(options))
+    VideoJobOptions options)
+    : project_(project)
+    , profile_(profile)
+    , observer_(observer)
+    , options_(std::move(options))
 {
     if (!options_.prepareAudio)
         options_.prepareAudio = PrepareJobAudio;
@@ -124,30 +129,31 @@ bool VideoJob::CheckDiskSpace()
     const auto output = options_.lookUpDrive(project_.defaults.outputFolder);
     const auto temp = options_.lookUpDrive(project_.defaults.tempFolder);
     if (!output || !temp) {
-        observer_.JobMessage(JobNotice::Failure, "Cannot read the free space of the output or temp folder.", "");
+        observer_.JobMessage(
+            JobNotice::Failure, "Cannot read the free space of the output or temp folder.", "");
         return false;
     }
     if (output->device == temp->device) {
         if (2 * need > output->freeMB) {
             observer_.JobMessage(JobNotice::Failure,
-                                 Format(" No enough space, please change a driver, you need %.0fM disk space,\n and %s "
-                                        "driver need %.0fM disk space!",
-                                        2 * need, temp->mountPoint, 2 * need),
-                                 "");
+                Format(" No enough space, please change a driver, you need %.0fM disk space,\n and %s "
+                       "driver need %.0fM disk space!",
+                    2 * need, temp->mountPoint, 2 * need),
+                "");
             return false;
         }
         return true;
     }
     if (need > output->freeMB) {
         observer_.JobMessage(JobNotice::Failure,
-                             Format(" No enough space, please change a driver, you need %.0fM disk space", need), "");
+            Format(" No enough space, please change a driver, you need %.0fM disk space", need), "");
         return false;
     }
     if (need > temp->freeMB) {
         char line[512];
         std::snprintf(line, sizeof line,
-                      "%s driver need more then %.0fM free space. Please free no use file and then try again!",
-                      temp->mountPoint.c_str(), need);
+            "%s driver need more then %.0fM free space. Please free no use file and then try again!",
+            temp->mountPoint.c_str(), need);
         observer_.JobMessage(JobNotice::Warning, line, "");
     }
     return true;
@@ -185,7 +191,8 @@ bool VideoJob::PrepareOutputFolder(const std::string& folder)
     std::set<std::string> ours;
     for (const std::string& file : RecordedVideos(project_.paths.projectFolder))
         ours.insert(file);
-    const std::string projectFile = project_.paths.projectFile.empty() ? "" : Normal(project_.paths.projectFile);
+    const std::string projectFile
+        = project_.paths.projectFile.empty() ? "" : Normal(project_.paths.projectFile);
     bool empty = true;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string path = Normal(entry.path());
@@ -210,8 +217,8 @@ VideoJob::StartStatus VideoJob::Start()
     const std::string folder = project_.defaults.outputFolder;
     if (!PrepareOutputFolder(folder)) {
         observer_.JobMessage(JobNotice::Information,
-                             "Output directory can not be delete. It maybe used by some program.\nPlease check and try again.",
-                             "Information");
+            "Output directory can not be delete. It maybe used by some program.\nPlease check and try again.",
+            "Information");
         return StartStatus::OutputFolderNotEmpty;
     }
 
@@ -231,6 +238,7 @@ VideoJob::StartStatus VideoJob::Start()
     snapshot->audio.outputFile = joined;
     snapshot->audio.loop = project_.paths.loopAudio;
     snapshot->tvStandard = project_.defaults.tvStandard;
+    snapshot->aspectRatio = AspectRatioFromInt(project_.paths.aspectRatio);
     for (const auto& slideshow : project_.slideshows) {
         snapshot->slideshows.push_back(CopyForRender(*slideshow));
         const std::int64_t frames = slideshow->pictures.empty() ? 0 : EncodedFrameCount(*slideshow, profile_);
@@ -268,6 +276,7 @@ int VideoJob::MakeSlideshowVideo(const Snapshot& snapshot, std::size_t index)
 
     EncodeRequest request;
     request.tvStandard = snapshot.tvStandard;
+    request.aspectRatio = snapshot.aspectRatio;
     request.slideshow = &slideshow;
     request.progress = [&](int value, void*) { observer_.JobProgress(JobProgressPosition(scale, value)); };
     request.stopEvent = &stop_;

@@ -1,8 +1,9 @@
 // The make-video job: progress arithmetic, disk space, the output folder rule, stops, failures and
 // a whole two-slideshow job read back from its files.
+#include "output/VideoJob.h"
+
 #include "modules/encoder/testing/MediaProbe.h"
 #include "output/TestProfiles.h"
-#include "output/VideoJob.h"
 #include "platform/BaseFolder.h"
 
 #include <QImage>
@@ -19,7 +20,8 @@ namespace {
 
 OutputProfile SmallMpegProfile()
 {
-    OutputProfile profile = slidecaster::testing::MakeProfile("mpeg1video", "352x288", "25", "1150", "mp2", "44100", "mpg");
+    OutputProfile profile
+        = slidecaster::testing::MakeProfile("mpeg1video", "352x288", "25", "1150", "mp2", "44100", "mpg");
     profile.shortDescription = "VCD PAL";
     return profile;
 }
@@ -36,8 +38,8 @@ public:
 
     std::mutex mutex;
     std::vector<std::string> messages;
-    std::atomic<int> last{-1};
-    std::atomic<int> ended{-1};
+    std::atomic<int> last { -1 };
+    std::atomic<int> ended { -1 };
 };
 
 class VideoJobTest : public ::testing::Test {
@@ -47,13 +49,14 @@ protected:
         SetBaseFolder(SLIDECASTER_PROGRAM_DIR);
         const std::filesystem::path root = dir.path().toStdString();
         project.paths.projectFolder = (root / "Project_0").string();
-        project.paths.silentAudio = (std::filesystem::path(SLIDECASTER_PROGRAM_DIR) / "menu_pic" / "silent.mp2").string();
+        project.paths.silentAudio
+            = (std::filesystem::path(SLIDECASTER_PROGRAM_DIR) / "menu_pic" / "silent.mp2").string();
         project.paths.logFile = (root / "log.txt").string();
         project.defaults.tvStandard = 1;
         project.defaults.tempFolder = (root / "Project_0" / "temp").string();
         project.defaults.outputFolder = (root / "Project_0" / "Output").string();
         std::filesystem::create_directories(project.defaults.tempFolder);
-        project.profile = OutputProfileNumbers{"VCD PAL", "mpg", "25", 1150, 224};
+        project.profile = OutputProfileNumbers { "VCD PAL", "mpg", "25", 1150, 224 };
     }
     void TearDown() override { SetBaseFolder({}); }
 
@@ -78,7 +81,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    SlideshowProject project{SLIDECASTER_PROGRAM_DIR};
+    SlideshowProject project { SLIDECASTER_PROGRAM_DIR };
     Recorder recorder;
     OutputProfile profile = SmallMpegProfile();
 };
@@ -108,22 +111,25 @@ TEST_F(VideoJobTest, DiskSpaceNeedsTwiceTheEstimateOnOneDrive)
         const char* message;
     };
     project.totalFrames = 0;
-    const double need = [&] { project.CheckOutputSize(); return static_cast<double>(project.estimatedSizeMB); }();
+    const double need = [&] {
+        project.CheckOutputSize();
+        return static_cast<double>(project.estimatedSizeMB);
+    }();
     ASSERT_GT(need, 0.0);
     const Case cases[] = {
-        {1, 1, 2 * need - 1, 2 * need - 1, false, " No enough space, please change a driver, you need"},
-        {1, 1, 2 * need + 1, 2 * need + 1, true, nullptr},
-        {1, 2, need - 1, 1e9, false, " No enough space, please change a driver, you need"},
-        {1, 2, need + 1, need - 1, true, "driver need more then"},
-        {1, 2, need + 1, need + 1, true, nullptr},
+        { 1, 1, 2 * need - 1, 2 * need - 1, false, " No enough space, please change a driver, you need" },
+        { 1, 1, 2 * need + 1, 2 * need + 1, true, nullptr },
+        { 1, 2, need - 1, 1e9, false, " No enough space, please change a driver, you need" },
+        { 1, 2, need + 1, need - 1, true, "driver need more then" },
+        { 1, 2, need + 1, need + 1, true, nullptr },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.outputFree);
         VideoJobOptions options;
         options.lookUpDrive = [&](const std::filesystem::path& folder) -> std::optional<DriveInfo> {
             const bool output = folder == project.defaults.outputFolder;
-            return DriveInfo{output ? "/out" : "/tmp", output ? c.outputDevice : c.tempDevice,
-                             output ? c.outputFree : c.tempFree};
+            return DriveInfo { output ? "/out" : "/tmp", output ? c.outputDevice : c.tempDevice,
+                output ? c.outputFree : c.tempFree };
         };
         Recorder messages;
         VideoJob job(project, profile, messages, options);
@@ -143,7 +149,8 @@ TEST_F(VideoJobTest, MakesEveryVideoWithTheFirstSlideshowsMusic)
     AddSlideshow("empty", 0); // skipped, left out of the frame total
     AddSlideshow("second", 1);
     auto track = std::make_unique<AudioTrack>();
-    track->sourceFile = (std::filesystem::path(SLIDECASTER_PROGRAM_DIR) / "menu_pic" / "default.mp3").string();
+    track->sourceFile
+        = (std::filesystem::path(SLIDECASTER_PROGRAM_DIR) / "menu_pic" / "default.mp3").string();
     track->title = "default";
     track->durationSeconds = 31;
     project.slideshows[0]->tracks.push_back(std::move(track));
@@ -152,7 +159,8 @@ TEST_F(VideoJobTest, MakesEveryVideoWithTheFirstSlideshowsMusic)
     std::string joined;
     options.prepareAudio = [&](const JobAudio& audio, Event&) {
         joined = audio.outputFile;
-        std::filesystem::copy_file(audio.tracks.front().sourceFile, audio.outputFile); // any MPEG audio will do
+        std::filesystem::copy_file(
+            audio.tracks.front().sourceFile, audio.outputFile); // any MPEG audio will do
         return 0;
     };
     VideoJob job(project, profile, recorder, options);
@@ -167,7 +175,7 @@ TEST_F(VideoJobTest, MakesEveryVideoWithTheFirstSlideshowsMusic)
     const struct {
         const char* name;
         double seconds;
-    } videos[] = {{"first", 1 + 2}, {"second", 1}};
+    } videos[] = { { "first", 1 + 2 }, { "second", 1 } };
     for (const auto& video : videos) {
         SCOPED_TRACE(video.name);
         const probe::MediaInfo info = probe::Probe(project.defaults.outputFolder + "/" + video.name + ".mpg");
@@ -200,7 +208,7 @@ TEST_F(VideoJobTest, RemovesOnlyItsOwnEarlierVideos)
     EXPECT_TRUE(std::filesystem::exists(foreign));
     ASSERT_FALSE(refused.messages.empty());
     EXPECT_EQ(refused.messages.back(),
-              "Output directory can not be delete. It maybe used by some program.\nPlease check and try again.");
+        "Output directory can not be delete. It maybe used by some program.\nPlease check and try again.");
 }
 
 TEST_F(VideoJobTest, CancelDuringTheMusicMakesNoVideo)
@@ -209,7 +217,7 @@ TEST_F(VideoJobTest, CancelDuringTheMusicMakesNoVideo)
     auto track = std::make_unique<AudioTrack>();
     track->sourceFile = "music.mp3";
     project.slideshows[0]->tracks.push_back(std::move(track));
-    std::atomic<bool> inAudio{false};
+    std::atomic<bool> inAudio { false };
     VideoJobOptions options;
     options.prepareAudio = [&](const JobAudio&, Event& stop) {
         inAudio = true;
@@ -252,4 +260,18 @@ TEST_F(VideoJobTest, AStopRacingTheEndNeverHangs)
         EXPECT_TRUE(result == 0 || result == 2) << result;
         EXPECT_FALSE(job.IsRunning());
     }
+}
+
+TEST_F(VideoJobTest, TheSixteenByNinePreferenceMakesAWidescreenDvd)
+{
+    AddSlideshow("wide", 1);
+    project.paths.aspectRatio = 1;
+    const OutputProfile dvd
+        = slidecaster::testing::MakeProfile("mpeg2video", "720x576", "25", "6000", "mp2", "48000", "mpg");
+    VideoJob job(project, dvd, recorder, {});
+    ASSERT_EQ(job.Start(), VideoJob::StartStatus::Started);
+    ASSERT_EQ(job.Wait(), 0);
+    const probe::MediaInfo info = probe::Probe(project.defaults.outputFolder + "/wide.mpg");
+    ASSERT_TRUE(info.video);
+    EXPECT_EQ(info.video->sarNum * 45, info.video->sarDen * 64) << "16:9 on screen";
 }
