@@ -251,27 +251,33 @@ void MainWindow::Tell(const QString& text)
     prompter_.Ask({ text, kAppCaption, PromptButtons::Ok, PromptIcon::Warning });
 }
 
+bool MainWindow::RunClosingSequence(CloseKind kind)
+{
+    // A second request while the questions of the first are open (a signal, the close box) waits for them.
+    if (closing_)
+        return false;
+    closing_ = true;
+    const bool confirmed = commands_.ConfirmClose(kind);
+    if (confirmed)
+        commands_.FinishClose(kind);
+    closing_ = false;
+    closeConfirmed_ = confirmed;
+    ProjectChanged();
+    return confirmed;
+}
+
 void MainWindow::Quit()
 {
-    if (closeConfirmed_ || !commands_.ConfirmClose(CloseKind::ExitCommand))
-        return;
-    commands_.FinishClose(CloseKind::ExitCommand);
-    closeConfirmed_ = true;
-    close();
+    if (closeConfirmed_ || RunClosingSequence(CloseKind::ExitCommand))
+        close();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!closeConfirmed_) {
-        if (!commands_.ConfirmClose(CloseKind::CloseBox)) {
-            ProjectChanged();
-            event->ignore();
-            return;
-        }
-        commands_.FinishClose(CloseKind::CloseBox);
-        closeConfirmed_ = true;
-    }
-    event->accept();
+    if (closeConfirmed_ || RunClosingSequence(CloseKind::CloseBox))
+        event->accept();
+    else
+        event->ignore();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)

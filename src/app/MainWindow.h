@@ -85,6 +85,8 @@ private:
     void ShowTips();
     void Tell(const QString& text);
     void RunCommand(CommandResult (ProjectCommands::*command)());
+    // True when every question was answered so the window may close; the closing work is then done.
+    bool RunClosingSequence(CloseKind kind);
 
     std::unique_ptr<Prompter> ownPrompter_;
     std::unique_ptr<FileChooser> ownFiles_;
@@ -113,6 +115,7 @@ private:
     QAction* about_ = nullptr;
     bool busy_ = false;
     bool closeConfirmed_ = false;
+    bool closing_ = false; // the closing questions are being asked
 };
 
 } // namespace slidecaster
