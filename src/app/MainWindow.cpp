@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 
 #include "app/PlaceholderPage.h"
+#include "app/SettingsDialog.h"
 #include "app/SizeGauge.h"
 #include "app/TipDialog.h"
 #include "platform/BaseFolder.h"
@@ -119,8 +120,7 @@ void MainWindow::BuildMenus()
     saveAs_ = project->addAction("Save &As", this, [this] { RunCommand(&ProjectCommands::SaveAs); });
     saveAs_->setShortcut(QKeySequence::SaveAs);
     project->addSeparator();
-    // The settings dialog connects to this entry's `triggered` signal.
-    settings_ = project->addAction("Se&ttings");
+    settings_ = project->addAction("Se&ttings", this, &MainWindow::ShowSettings);
     settings_->setObjectName("settingsAction");
     project->addSeparator();
     exit_ = project->addAction("E&xit", this, &MainWindow::Quit);
@@ -202,6 +202,18 @@ void MainWindow::UpdateCommands()
     openButton_->setEnabled(free);
     saveButton_->setEnabled(free);
     pages_->tabBar()->setEnabled(!busy_);
+}
+
+void MainWindow::ShowSettings()
+{
+    if (job_->IsRunning() || busy_)
+        return;
+    SettingsDialog dialog(project_, prompter_, this);
+    connect(&dialog, &SettingsDialog::applied, this, [this](const SettingsApplyResult& result) {
+        ProjectChanged();
+        emit settingsApplied(result);
+    });
+    dialog.exec();
 }
 
 void MainWindow::RunCommand(CommandResult (ProjectCommands::*command)())

@@ -9,6 +9,7 @@
 #include "app/Prompter.h"
 #include "app/PrompterNotifier.h"
 #include "app/UrlOpener.h"
+#include "model/SettingsChoices.h"
 #include "model/SlideshowProject.h"
 #include "output/ProjectWiring.h"
 
@@ -70,6 +71,8 @@ signals:
     void stopPlaybackRequested(); // previews and music must stop
     void projectReplaced(); // New or Open replaced the project: trees and lists are rebuilt
     void clearPagesRequested(); // the project is about to be emptied
+    // The settings dialog saved: defaults, times and the aspect ratio may have changed for every picture.
+    void settingsApplied(const slidecaster::SettingsApplyResult& result);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -83,6 +86,7 @@ private:
     void ShowManual();
     void ShowAbout();
     void ShowTips();
+    void ShowSettings();
     void Tell(const QString& text);
     void RunCommand(CommandResult (ProjectCommands::*command)());
     // True when every question was answered so the window may close; the closing work is then done.

@@ -3,7 +3,9 @@
 
 #include "app/MainWindow.h"
 #include "app/ProjectCommands.h"
+#include "app/SettingsDialog.h"
 #include "app/TipDialog.h"
+#include "app/TransitionSettingsDialog.h"
 
 #include <QMessageBox>
 #include <QTabWidget>
@@ -34,6 +36,22 @@ ScreenCatalogue ApplicationScreens()
                                   PromptButtons::YesNoCancel, PromptIcon::Question },
             &w);
     });
+    for (const int page : { 0, 1 })
+        screens.AddOwned(page == 0 ? "settings-normal" : "settings-option", [page](MainWindow& w) {
+            auto dialog = std::make_unique<SettingsDialog>(w.Project(), w.Prompts(), &w);
+            dialog->findChild<QTabWidget*>()->setCurrentIndex(page);
+            return dialog;
+        });
+    for (int kind = 0; kind < kConcreteTransitionKinds; ++kind) {
+        // "transition-cube-fly": the kind's name in lower case, words joined by hyphens.
+        const TransitionKindInfo* info = FindTransitionKindInfo(kind);
+        const QString name = QString::fromUtf8(info->name.data(), static_cast<qsizetype>(info->name.size()))
+                                 .toLower()
+                                 .replace(' ', '-');
+        screens.AddOwned("transition-" + name, [kind](MainWindow& w) {
+            return std::make_unique<TransitionSettingsDialog>(*NewTransition(kind), &w);
+        });
+    }
     // Dialogs of later pages add their lines here.
     return screens;
 }
