@@ -322,7 +322,9 @@ void MainWindow::ShowManual()
 Prompt MainWindow::AboutPrompt()
 {
     return { kAppCaption + " " + SLIDECASTER_VERSION, "About " + kAppCaption, PromptButtons::Ok,
-        PromptIcon::Information };
+        PromptIcon::Information,
+        "Turns collections of photographs into video files: slideshows with image effects, transitions "
+        "and music." };
 }
 
 void MainWindow::ShowAbout()

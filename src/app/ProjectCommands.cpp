@@ -98,6 +98,9 @@ CommandResult ProjectCommands::OpenFile(const QString& file)
     WaitCursor(false);
     // A project read only in part must not be written back over the file it came from unasked.
     saveNeedsName_ = !opened;
+    // A project read whole is what its file holds: reading it through the operations is no change.
+    if (opened)
+        project_.modified = false;
     if (hooks.projectReplaced)
         hooks.projectReplaced();
     if (!opened) {

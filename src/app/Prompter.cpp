@@ -16,6 +16,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const Prompt& prompt, QWidget* paren
     QMessageBox& box = *made;
     box.setWindowTitle(prompt.caption);
     box.setText(prompt.text);
+    box.setInformativeText(prompt.detail);
     switch (prompt.icon) {
     case PromptIcon::Information:
         box.setIcon(QMessageBox::Information);

@@ -18,6 +18,7 @@ struct Prompt {
     QString caption;
     PromptButtons buttons = PromptButtons::Ok;
     PromptIcon icon = PromptIcon::Information;
+    QString detail; // a second paragraph under the text, or empty
 };
 
 // GUI thread only.

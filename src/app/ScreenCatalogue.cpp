@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "app/ProjectCommands.h"
 #include "app/SettingsDialog.h"
+#include "app/SizeGauge.h"
 #include "app/TipDialog.h"
 #include "app/TransitionSettingsDialog.h"
 
@@ -29,6 +30,12 @@ ScreenCatalogue ApplicationScreens()
         "main-window-effects", [](MainWindow& w) { return MainWindowAt(w, MainWindow::EffectsPage); });
     screens.Add("main-window-music", [](MainWindow& w) { return MainWindowAt(w, MainWindow::MusicPage); });
     screens.Add("main-window-output", [](MainWindow& w) { return MainWindowAt(w, MainWindow::OutputPage); });
+    screens.AddOwned("size-gauge-half", [](MainWindow&) {
+        auto gauge = std::make_unique<SizeGauge>();
+        gauge->SetEstimate(2250.0f);
+        gauge->resize(gauge->sizeHint());
+        return gauge;
+    });
     screens.AddOwned("tip-of-today", [](MainWindow& w) { return std::make_unique<TipDialog>(&w); });
     screens.AddOwned("about", [](MainWindow& w) { return MakeMessageBox(MainWindow::AboutPrompt(), &w); });
     screens.AddOwned("query-save", [](MainWindow& w) {

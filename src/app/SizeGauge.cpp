@@ -52,7 +52,13 @@ void SizeGauge::paintEvent(QPaintEvent*)
     painter.fillRect(QRect(area.left(), area.top(), filled, area.height()), QColor(0, 255, 0));
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font());
+    // The button-text colour over the dark part; over the bright fill black, which stays readable where
+    // a dark palette's light text would vanish.
+    painter.setClipRect(QRect(area.left() + filled, area.top(), area.width() - filled, area.height()));
     painter.setPen(palette().color(QPalette::ButtonText));
+    painter.drawText(area, Qt::AlignCenter, reading_.text);
+    painter.setClipRect(QRect(area.left(), area.top(), filled, area.height()));
+    painter.setPen(Qt::black);
     painter.drawText(area, Qt::AlignCenter, reading_.text);
 }
 

@@ -177,6 +177,7 @@ TEST_F(SavePromptTest, OpenChoosesThenAsksBeforeAnythingIsDiscarded)
             ASSERT_EQ(Project().slideshows.size(), 1u);
             EXPECT_EQ(Project().slideshows[0]->name, "Saved");
             EXPECT_EQ(Project().paths.projectFile, saved);
+            EXPECT_FALSE(Project().modified);
             EXPECT_EQ(fs::exists(working), c.saved);
         } else {
             ASSERT_EQ(Project().slideshows.size(), 1u);
