@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace slidecaster {
@@ -88,11 +90,12 @@ std::vector<std::string> TempFilesOf(const SlideshowProject& project)
     return files;
 }
 
-} // namespace
+constexpr std::string_view kProjectFolderPrefix = "Project_";
 
-std::string NextProjectFolder(const std::string& baseFolder)
+// One above the largest number of any "Project_*" entry of the base folder; 1 with none.
+std::int64_t NextProjectNumber(const std::string& baseFolder)
 {
-    static constexpr std::string_view kPrefix = "Project_";
+    static constexpr std::string_view kPrefix = kProjectFolderPrefix;
     std::int64_t largest = 0;
     std::error_code error;
     for (fs::directory_iterator it(baseFolder, error), end; !error && it != end; it.increment(error)) {
@@ -105,7 +108,50 @@ std::string NextProjectFolder(const std::string& baseFolder)
             number = std::min<std::int64_t>(number * 10 + (name[i] - '0'), INT32_MAX);
         largest = std::max(largest, number);
     }
-    return Join(baseFolder, "Project_" + std::to_string(largest + 1));
+    return largest + 1;
+}
+
+// Records a folder this run made, so that only such folders are ever removed.
+void RememberCreatedFolder(SlideshowProject& project, const std::string& folder)
+{
+    project.createdFolders.insert(fs::path(folder).lexically_normal().string());
+}
+
+// The claimed project folder, or (when none could be created) the next name, as before: creation
+// failures are not reported.
+std::string ClaimOrNameProjectFolder(SlideshowProject& project, const std::string& baseFolder)
+{
+    std::string folder = ClaimProjectFolder(baseFolder);
+    if (folder.empty())
+        return NextProjectFolder(baseFolder);
+    RememberCreatedFolder(project, folder);
+    return folder;
+}
+
+} // namespace
+
+std::string NextProjectFolder(const std::string& baseFolder)
+{
+    return Join(
+        baseFolder, std::string(kProjectFolderPrefix) + std::to_string(NextProjectNumber(baseFolder)));
+}
+
+std::string ClaimProjectFolder(const std::string& baseFolder)
+{
+    // The listing is taken again after a run of taken numbers, so a burst of other claims cannot keep
+    // this loop counting for ever; a failure other than "exists" ends it.
+    for (int listing = 0; listing < 100; ++listing) {
+        std::int64_t number = NextProjectNumber(baseFolder);
+        for (int attempt = 0; attempt < 100 && number <= INT32_MAX; ++attempt, ++number) {
+            const std::string folder
+                = Join(baseFolder, std::string(kProjectFolderPrefix) + std::to_string(number));
+            if (::mkdir(folder.c_str(), 0777) == 0)
+                return folder;
+            if (errno != EEXIST)
+                return {};
+        }
+    }
+    return {};
 }
 
 std::string NextProjectFile(const std::string& baseFolder)
@@ -224,7 +270,7 @@ void DiscardUnsavedProjectFolder(SlideshowProject& project)
 void StartUpProject(SlideshowProject& project, const std::string& baseFolder)
 {
     ProjectPaths& paths = project.paths;
-    paths.projectFolder = NextProjectFolder(baseFolder);
+    paths.projectFolder = ClaimOrNameProjectFolder(project, baseFolder);
     paths.baseFolder = baseFolder;
     paths.preferenceFile = Join(baseFolder, "referenceFile.xml");
     paths.defaultMusic = Join(Join(baseFolder, "menu_pic"), "default.mp3");
@@ -252,7 +298,7 @@ void StartUpProject(SlideshowProject& project, const std::string& baseFolder)
 void StartNewProject(SlideshowProject& project)
 {
     ProjectPaths& paths = project.paths;
-    paths.projectFolder = NextProjectFolder(paths.baseFolder);
+    paths.projectFolder = ClaimOrNameProjectFolder(project, paths.baseFolder);
     SetWorkingFolder(project, paths.projectFolder);
     CreateProjectFolder(project, paths.projectFolder);
     CreateProjectFolder(project, project.defaults.tempFolder);

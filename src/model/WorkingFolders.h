@@ -10,6 +10,10 @@ namespace slidecaster {
 
 // "<base>/Project_<n>" with n one above the largest number of any "Project_*" entry (1 with none).
 std::string NextProjectFolder(const std::string& baseFolder);
+// Creates the next free project folder and returns it: numbered as NextProjectFolder, claimed with a plain
+// mkdir that fails when the folder exists (another copy of the program, the GUI beside the command line,
+// took that number first), then the number after it. Empty when no folder could be created.
+std::string ClaimProjectFolder(const std::string& baseFolder);
 // "<base>/project<n>.prg" with the smallest n from 0 whose file does not exist.
 std::string NextProjectFile(const std::string& baseFolder);
 

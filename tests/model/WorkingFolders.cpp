@@ -3,7 +3,9 @@
 #include "ProjectFixture.h"
 #include "model/ProjectFile.h"
 
+#include <set>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace slidecaster;
 using namespace slidecaster::testing_support;
@@ -24,6 +26,39 @@ TEST(WorkingFolders, NumberingOfProjectFoldersAndFiles)
     WriteText(base / "project1.prg", "");
     EXPECT_EQ(NextProjectFolder(base.path().string()), base / "Project_8");
     EXPECT_EQ(NextProjectFile(base.path().string()), base / "project2.prg");
+}
+
+// Programs started side by side (the GUI and the command line) never share a project folder.
+TEST(WorkingFolders, ClaimingAProjectFolderIsExclusive)
+{
+    ScratchFolder base;
+    WriteText(base / "Project_3.txt", "a file counts too");
+    constexpr int kThreads = 6;
+    constexpr int kClaims = 20;
+    std::vector<std::vector<std::string>> claimed(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kClaims; ++i)
+                claimed[t].push_back(ClaimProjectFolder(base.path().string()));
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    std::set<std::string> distinct;
+    for (const auto& folders : claimed)
+        for (const std::string& folder : folders) {
+            EXPECT_TRUE(fs::is_directory(folder)) << folder;
+            distinct.insert(folder);
+        }
+    EXPECT_EQ(distinct.size(), static_cast<std::size_t>(kThreads * kClaims));
+    EXPECT_EQ(distinct.count(base / "Project_3"), 0u);
+    EXPECT_EQ(distinct.count(base / "Project_4"), 1u);
+
+    // Numbered as NextProjectFolder; a base folder that cannot hold one gives nothing.
+    ScratchFolder other;
+    fs::create_directories(other / "Project_1");
+    EXPECT_EQ(ClaimProjectFolder(other.path().string()), other / "Project_2");
+    EXPECT_EQ(ClaimProjectFolder(other / "missing"), "");
 }
 
 TEST_F(ProjectTest, StartUpSetsPathsAndCreatesOnlyTheProjectAndTempFolders)
