@@ -212,6 +212,31 @@ std::int32_t PrepareAudio(const AudioRequest& request)
     return ToCode(AudioResult::Ok);
 }
 
+std::string AudioResultText(std::int32_t result)
+{
+    switch (result) {
+    case ToCode(AudioResult::Ok):
+        return "done";
+    case ToCode(AudioResult::Failed):
+        return "the audio converter module is missing, or the music could not be converted or joined "
+               "(see log.txt)";
+    case ToCode(AudioResult::Cancelled):
+        return "stopped";
+    case XTOMP2_CANNOT_OPEN_SOURCE:
+        return "a music file cannot be opened or is not a format the audio converter reads";
+    case XTOMP2_NO_AUDIO:
+        return "a music file holds no sound";
+    case XTOMP2_CANNOT_DECODE:
+        return "a music file cannot be decoded";
+    case XTOMP2_CANNOT_CREATE_DESTINATION:
+        return "the converted music cannot be created in the temp folder";
+    case XTOMP2_WRITE_FAILED:
+        return "the converted music could not be written completely (is the disk full?)";
+    default:
+        return "the audio converter failed with code " + std::to_string(result);
+    }
+}
+
 int MeasureAudioLength(const std::string& path)
 {
     const AudioConverterModule module = AudioConverterModule::Load();

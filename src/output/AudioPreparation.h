@@ -33,6 +33,9 @@ struct AudioRequest {
 // Worker thread; blocks while the module converts.
 [[nodiscard]] std::int32_t PrepareAudio(const AudioRequest& request);
 
+// A result of PrepareAudio in a few words for the user ("a music file holds no sound").
+std::string AudioResultText(std::int32_t result);
+
 // Where track `index` is converted to: the folder of its convertedFile (of outputFile when that is
 // empty), named "<index + 1>-<title>.mp2" (the title cut to 200 bytes), so two tracks with one title
 // never share a file, and never the joined file itself.

@@ -107,8 +107,13 @@ std::int64_t EncodedFrameCount(const Slideshow& slideshow, const OutputProfile& 
     return TotalRunFrames(SlideshowSource(slideshow, 0xFF000000), *rate);
 }
 
-RenderResult EncodeSlideshow(const EncodeRequest& request, const OutputProfile* profile)
+RenderResult EncodeSlideshow(const EncodeRequest& request, const OutputProfile* profile, std::string* reason)
 {
+    auto fail = [reason](RenderResult result, std::string text) {
+        if (reason)
+            *reason = std::move(text);
+        return result;
+    };
     if (!request.slideshow)
         return kRenderDidNotStart;
     WriteLog("begin Load FenwixEncoder");
@@ -116,23 +121,25 @@ RenderResult EncodeSlideshow(const EncodeRequest& request, const OutputProfile* 
     const SharedModule module = SharedModule::Open(BaseFolder() / kEncoderModuleFile, &error);
     if (!module) {
         WriteLog("Cannot load the encoder module: " + error);
-        return kRenderDidNotStart;
+        return fail(kRenderDidNotStart, "cannot load the encoder module: " + error);
     }
     EncoderEntries encoder;
     if (!Resolve(module, encoder))
-        return kRenderDidNotStart;
+        return fail(kRenderDidNotStart, "the encoder module lacks an entry point (see log.txt)");
     WriteLog("End Load FenwixEncoder");
 
     if (!profile) {
         WriteLog("No current output profile");
-        return kRenderDidNotStart;
+        return fail(kRenderDidNotStart, "no output profile");
     }
     const FrameSizeEntry* size = FindFrameSize(profile->videoSize.current.value);
     const auto rate = ParseFrameRate(profile->videoFrameRate.current.value);
     if (!size || !rate) {
         WriteLog("Unknown frame size or frame rate: " + profile->videoSize.current.value + " "
             + profile->videoFrameRate.current.value);
-        return kRenderDidNotStart;
+        return fail(kRenderDidNotStart,
+            "the profile's frame size or frame rate is unknown: " + profile->videoSize.current.value + " "
+                + profile->videoFrameRate.current.value);
     }
 
     const Slideshow& slideshow = *request.slideshow;
@@ -157,9 +164,10 @@ RenderResult EncodeSlideshow(const EncodeRequest& request, const OutputProfile* 
         profile->videoFrameRate.current.value.c_str());
     WriteLog("End init encoder");
     if (opened != 0) {
-        WriteLog("The encoder refused its settings: " + std::to_string(opened) + " " + encoder.LastError());
+        const std::string why = encoder.LastError();
+        WriteLog("The encoder refused its settings: " + std::to_string(opened) + " " + why);
         encoder.close();
-        return kRenderDidNotStart;
+        return fail(kRenderDidNotStart, why.empty() ? "the encoder refused its settings" : why);
     }
 
     // Frames are drawn with square pixels, so that a circle stays round, and resampled to the stored
@@ -216,6 +224,10 @@ RenderResult EncodeSlideshow(const EncodeRequest& request, const OutputProfile* 
         if (result == kRenderOk)
             result = closed;
     }
+    if (result != kRenderOk && result != kRenderStopped)
+        return fail(result,
+            encoder.LastError().empty() ? "the encoder failed with code " + std::to_string(result)
+                                        : encoder.LastError());
     return result;
 }
 

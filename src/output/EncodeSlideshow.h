@@ -10,6 +10,7 @@
 
 #include <QRgb>
 #include <functional>
+#include <string>
 
 namespace slidecaster {
 
@@ -29,8 +30,10 @@ struct EncodeRequest {
 // 0 when every frame was encoded and the file was finished; 1 when the module, one of its entry
 // points, the profile or its frame size is missing, or the encoder refused its settings; 2 when the
 // stop event ended the run; otherwise the module's error code. The module is closed on every path
-// after it was opened; a failure to finish the file is reported, never taken for success.
-RenderResult EncodeSlideshow(const EncodeRequest& request, const OutputProfile* profile);
+// after it was opened; a failure to finish the file is reported, never taken for success. On a failure,
+// `reason` (when given) takes its cause in one line ("opening the output file ...: Permission denied").
+RenderResult EncodeSlideshow(
+    const EncodeRequest& request, const OutputProfile* profile, std::string* reason = nullptr);
 
 // The frames EncodeSlideshow emits for `slideshow` under `profile` (0 when it cannot run).
 std::int64_t EncodedFrameCount(const Slideshow& slideshow, const OutputProfile& profile);

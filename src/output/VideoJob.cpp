@@ -4,13 +4,17 @@
 #include "model/ProjectFile.h"
 #include "output/AudioPreparation.h"
 #include "output/EncodeSlideshow.h"
+#include "output/PendingVideoFile.h"
 #include "output/RunLog.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <set>
+#include <unistd.h>
 
 namespace slidecaster {
 
@@ -60,7 +64,25 @@ std::string Normal(const std::filesystem::path& path)
     return (error ? path : canonical).lexically_normal().string();
 }
 
-// The audio preparation of the output module, for jobs that bring none of their own.
+std::string SystemText(int errorNumber)
+{
+    return std::error_code(errorNumber, std::generic_category()).message();
+}
+
+} // namespace
+
+JobAudio PlanJobAudio(Slideshow& first, const std::string& tempFolder, bool loop, std::int64_t projectSeconds)
+{
+    first.SetJoinedAudioPath(tempFolder, "mp2");
+    JobAudio audio;
+    for (const auto& track : first.tracks)
+        audio.tracks.push_back(*track);
+    audio.outputFile = first.joinedAudioFile;
+    audio.loop = loop;
+    audio.projectSeconds = static_cast<int>(std::clamp<std::int64_t>(projectSeconds, 0, INT32_MAX));
+    return audio;
+}
+
 int PrepareJobAudio(const JobAudio& audio, Event& stop)
 {
     std::vector<std::unique_ptr<AudioTrack>> tracks;
@@ -72,10 +94,29 @@ int PrepareJobAudio(const JobAudio& audio, Event& stop)
     request.cancelEvent = &stop;
     request.loopAudio = audio.loop;
     request.projectSeconds = audio.projectSeconds;
-    return PrepareAudio(request);
+    const int result = PrepareAudio(request);
+    if (result != 0)
+        RemoveJobAudio(audio); // a stop or failure between tracks leaves their converted files
+    return result;
 }
 
-} // namespace
+void RemoveJobAudio(const JobAudio& audio)
+{
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < audio.tracks.size(); ++i)
+        files.push_back(ConvertedAudioFile(audio.tracks[i], i, audio.outputFile));
+    files.push_back(audio.outputFile);
+    for (const std::string& file : files) {
+        // The preparation refuses to write over the music itself; neither is it removed here.
+        std::error_code error;
+        const bool music
+            = std::any_of(audio.tracks.begin(), audio.tracks.end(), [&](const AudioTrack& track) {
+                  return std::filesystem::equivalent(track.sourceFile, file, error);
+              });
+        if (!file.empty() && !music)
+            std::filesystem::remove(file, error);
+    }
+}
 
 JobProgressScale ProgressScaleFor(std::int64_t framesBefore, std::int64_t frames, std::int64_t total)
 {
@@ -97,6 +138,8 @@ int JobProgressPosition(const JobProgressScale& scale, long long value)
 
 struct VideoJob::Snapshot {
     std::vector<std::unique_ptr<Slideshow>> slideshows;
+    std::vector<bool> replaces; // each slideshow's video replaces an earlier one of this project
+    std::vector<std::pair<std::size_t, PendingVideoFile>> pending; // finished videos not yet in place
     std::vector<std::int64_t> frames; // what the renderer emits for each
     std::int64_t totalFrames = 0;
     bool hasMusic = false;
@@ -114,6 +157,11 @@ VideoJob::VideoJob(SlideshowProject& project, const OutputProfile& profile, Vide
 {
     if (!options_.prepareAudio)
         options_.prepareAudio = PrepareJobAudio;
+    if (!options_.encodeSlideshow)
+        options_.encodeSlideshow
+            = [](const EncodeRequest& request, const OutputProfile& profile, std::string& reason) {
+                  return EncodeSlideshow(request, &profile, &reason);
+              };
 }
 
 VideoJob::~VideoJob()
@@ -180,29 +228,57 @@ void VideoJob::RecordVideo(const std::string& file)
     record << Normal(file) << '\n';
 }
 
-bool VideoJob::PrepareOutputFolder(const std::string& folder)
+VideoJob::StartStatus VideoJob::CheckOutputFolder(const std::string& folder, std::vector<bool>& replaces)
 {
+    namespace fs = std::filesystem;
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (!std::filesystem::is_directory(folder, error))
-        return false;
-    // Only the videos this project itself wrote in earlier runs are removed; anything else stays, and
-    // so does the project's own file when it is saved there.
+    const fs::file_status status = fs::status(folder, error);
+    if (!fs::exists(status)) {
+        fs::create_directories(folder, error);
+    } else if (!fs::is_directory(status)) {
+        error = std::make_error_code(std::errc::not_a_directory);
+    }
+    if (error) {
+        observer_.JobMessage(JobNotice::Failure,
+            "Cannot create the output folder " + folder + ": " + error.message(), "Information");
+        return StartStatus::OutputFolderUnusable;
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        observer_.JobMessage(JobNotice::Failure,
+            "Cannot write in the output folder " + folder + ": " + SystemText(errno), "Information");
+        return StartStatus::OutputFolderUnusable;
+    }
+
+    // Each video either is new there or replaces one this project made; anything else in the folder
+    // is the user's and stays as it is.
     std::set<std::string> ours;
     for (const std::string& file : RecordedVideos(project_.paths.projectFolder))
         ours.insert(file);
-    const std::string projectFile
-        = project_.paths.projectFile.empty() ? "" : Normal(project_.paths.projectFile);
-    bool empty = true;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string path = Normal(entry.path());
-        if (path == projectFile)
+    replaces.clear();
+    for (const auto& slideshow : project_.slideshows) {
+        const std::string& file = slideshow->outputFile;
+        const bool exists = !slideshow->pictures.empty() && fs::exists(fs::symlink_status(file, error));
+        replaces.push_back(exists);
+        if (!exists)
             continue;
-        const bool mine = entry.is_regular_file(error) && !entry.is_symlink(error) && ours.count(path);
-        if (!(mine && std::filesystem::remove(entry.path(), error)))
-            empty = false;
+        if (!ours.count(Normal(file))) {
+            observer_.JobMessage(JobNotice::Information,
+                file
+                    + " is already in the output folder and was not made by this project.\nMove or rename "
+                      "it, "
+                      "or choose another output folder.",
+                "Information");
+            return StartStatus::OutputFileTaken;
+        }
+        if (!fs::is_regular_file(fs::status(file, error))) {
+            observer_.JobMessage(JobNotice::Information,
+                "Output directory can not be delete. It maybe used by some program.\nPlease check and try "
+                "again.",
+                "Information");
+            return StartStatus::OutputFolderNotEmpty;
+        }
     }
-    return empty && !error;
+    return StartStatus::Started;
 }
 
 VideoJob::StartStatus VideoJob::Start()
@@ -215,28 +291,24 @@ VideoJob::StartStatus VideoJob::Start()
     if (project_.slideshows.empty())
         return StartStatus::NoSlideshow;
     const std::string folder = project_.defaults.outputFolder;
-    if (!PrepareOutputFolder(folder)) {
-        observer_.JobMessage(JobNotice::Information,
-            "Output directory can not be delete. It maybe used by some program.\nPlease check and try again.",
-            "Information");
-        return StartStatus::OutputFolderNotEmpty;
-    }
+    auto snapshot = std::make_shared<Snapshot>();
+    if (const StartStatus checked = CheckOutputFolder(folder, snapshot->replaces);
+        checked != StartStatus::Started)
+        return checked;
+    std::error_code ignored;
+    std::filesystem::create_directories(project_.defaults.tempFolder, ignored); // the music is joined there
 
     // Every video takes its sound from the first slideshow's music, or from the silent file.
-    auto snapshot = std::make_shared<Snapshot>();
     Slideshow& first = *project_.slideshows.front();
     snapshot->hasMusic = !first.tracks.empty();
     std::string joined = project_.ProjectAudioFile();
     if (snapshot->hasMusic) {
-        first.SetJoinedAudioPath(project_.defaults.tempFolder, "mp2");
-        joined = first.joinedAudioFile;
-        for (const auto& track : first.tracks)
-            snapshot->audio.tracks.push_back(*track);
+        snapshot->audio = PlanJobAudio(
+            first, project_.defaults.tempFolder, project_.paths.loopAudio, project_.DurationSeconds());
+        joined = snapshot->audio.outputFile;
     }
     for (auto& slideshow : project_.slideshows)
         slideshow->joinedAudioFile = joined;
-    snapshot->audio.outputFile = joined;
-    snapshot->audio.loop = project_.paths.loopAudio;
     snapshot->tvStandard = project_.defaults.tvStandard;
     snapshot->aspectRatio = AspectRatioFromInt(project_.paths.aspectRatio);
     for (const auto& slideshow : project_.slideshows) {
@@ -245,7 +317,6 @@ VideoJob::StartStatus VideoJob::Start()
         snapshot->frames.push_back(frames);
         snapshot->totalFrames += frames;
     }
-    snapshot->audio.projectSeconds = project_.DurationSeconds();
 
     WriteLog("Created output directory " + folder);
     observer_.JobStatus("Making Video Files...");
@@ -260,9 +331,9 @@ VideoJob::StartStatus VideoJob::Start()
     return StartStatus::Started;
 }
 
-int VideoJob::MakeSlideshowVideo(const Snapshot& snapshot, std::size_t index)
+int VideoJob::MakeSlideshowVideo(Snapshot& snapshot, std::size_t index, std::string& reason)
 {
-    const Slideshow& slideshow = *snapshot.slideshows[index];
+    Slideshow& slideshow = *snapshot.slideshows[index];
     if (slideshow.pictures.empty()) {
         WriteLog("Skip slideshow " + slideshow.name + ": it has no pictures");
         return 0;
@@ -271,8 +342,18 @@ int VideoJob::MakeSlideshowVideo(const Snapshot& snapshot, std::size_t index)
     for (std::size_t i = 0; i < index; ++i)
         before += snapshot.frames[i];
     const JobProgressScale scale = ProgressScaleFor(before, snapshot.frames[index], snapshot.totalFrames);
-    std::error_code error;
-    std::filesystem::remove(slideshow.outputFile, error);
+
+    // The video is written beside its final name and stays there until every video is made.
+    int errorNumber = 0;
+    std::optional<PendingVideoFile> pending = PendingVideoFile::Create(slideshow.outputFile, errorNumber);
+    if (!pending) {
+        reason = "cannot write in the output folder "
+            + std::filesystem::path(slideshow.outputFile).parent_path().string() + ": "
+            + SystemText(errorNumber);
+        return kRenderDidNotStart;
+    }
+    const std::string finalFile = slideshow.outputFile;
+    slideshow.outputFile = pending->TemporaryPath();
 
     EncodeRequest request;
     request.tvStandard = snapshot.tvStandard;
@@ -282,13 +363,30 @@ int VideoJob::MakeSlideshowVideo(const Snapshot& snapshot, std::size_t index)
     request.stopEvent = &stop_;
     request.background = 0xFF000000;
     WriteLogFormat("Begin make Slideshow video index:%d", static_cast<int>(index));
-    const int result = EncodeSlideshow(request, &profile_);
+    const int result = options_.encodeSlideshow(request, profile_, reason);
     WriteLogFormat("End make Slideshow return value:%d", result);
+    slideshow.outputFile = finalFile;
     if (result == 0)
-        RecordVideo(slideshow.outputFile);
-    else
-        std::filesystem::remove(slideshow.outputFile, error); // nothing that looks finished stays
+        snapshot.pending.push_back({ index, std::move(*pending) });
     return result;
+}
+
+int VideoJob::PutVideosInPlace(Snapshot& snapshot, std::string& reason)
+{
+    for (auto& [index, pending] : snapshot.pending) {
+        const int error = pending.Commit(snapshot.replaces[index]);
+        if (error == EEXIST) {
+            reason = pending.FinalPath()
+                + " appeared in the output folder while the videos were made; it was left as it is";
+            return kRenderDidNotStart;
+        }
+        if (error != 0) {
+            reason = "cannot put the video in place as " + pending.FinalPath() + ": " + SystemText(error);
+            return kRenderDidNotStart;
+        }
+        RecordVideo(pending.FinalPath());
+    }
+    return 0;
 }
 
 void VideoJob::Run(std::shared_ptr<Snapshot> snapshot)
@@ -296,28 +394,37 @@ void VideoJob::Run(std::shared_ptr<Snapshot> snapshot)
     WriteLog("Begin make Video files process");
     WriteLog("Begin make slideshow audio");
     int result = 0;
-    if (snapshot->hasMusic)
+    std::string reason;
+    if (snapshot->hasMusic) {
         result = options_.prepareAudio(snapshot->audio, stop_);
+        if (result != 0 && result != 2)
+            reason = "preparing the music failed: " + AudioResultText(result);
+    }
     WriteLogFormat("End make slideshow audio return value:%d", result);
     if (result == 0 && stop_.IsSet())
         result = 2;
 
     for (std::size_t i = 0; result == 0 && i < snapshot->slideshows.size(); ++i)
-        result = MakeSlideshowVideo(*snapshot, i);
-    if (result == 0) {
+        result = MakeSlideshowVideo(*snapshot, i, reason);
+    // Only a job that made every video changes the output folder.
+    if (result == 0)
+        result = PutVideosInPlace(*snapshot, reason);
+    snapshot->pending.clear(); // what was not put in place is removed
+    if (snapshot->hasMusic)
+        RemoveJobAudio(snapshot->audio);
+    if (result == 0)
         observer_.JobProgress(65535);
-        if (snapshot->hasMusic) {
-            std::error_code error;
-            std::filesystem::remove(snapshot->audio.outputFile, error);
-        }
-    }
 
     if (result == 0) {
         if (!options_.shutDownWhenDone)
             observer_.JobMessage(JobNotice::Success, "Make video files successful!", "");
         WriteLog("End make Video files process successful");
-    } else if (result != 2 && !options_.shutDownWhenDone) {
-        observer_.JobMessage(JobNotice::Failure, "Make video files failed!", "");
+    } else if (result != 2) {
+        if (!reason.empty())
+            WriteLog("Make video files failed: " + reason);
+        if (!options_.shutDownWhenDone)
+            observer_.JobMessage(
+                JobNotice::Failure, "Make video files failed!" + (reason.empty() ? "" : "\n" + reason), "");
     }
     observer_.JobStatus("Main progress:");
     {

@@ -4,6 +4,7 @@
 
 #include "model/SlideshowProject.h"
 #include "output/DiskSpace.h"
+#include "output/EncodeSlideshow.h"
 #include "output/OutputProfile.h"
 #include "platform/Event.h"
 
@@ -34,16 +35,32 @@ public:
 
 // The music of the job as the audio preparation needs it.
 struct JobAudio {
-    std::vector<AudioTrack> tracks; // the first slideshow's tracks (sourceFile, convertedFile, durationSeconds)
-    std::string outputFile;         // the joined file every video takes its sound from
+    std::vector<AudioTrack>
+        tracks; // the first slideshow's tracks (sourceFile, convertedFile, durationSeconds)
+    std::string outputFile; // the joined file every video takes its sound from
     bool loop = true;
     int projectSeconds = 0;
 };
 // Converts and joins the music: 0 ready, 2 stopped through `stop`, anything else a failure.
 using AudioPreparer = std::function<int(const JobAudio& audio, Event& stop)>;
+// Encodes one slideshow into the file its request names; `reason` takes a failure's one-line cause.
+using SlideshowEncoder = std::function<RenderResult(
+    const EncodeRequest& request, const OutputProfile& profile, std::string& reason)>;
+
+// The music of a job: `first`'s tracks converted and joined in `tempFolder` (its joined file is set
+// there), looped when `loop` until they outlast `projectSeconds`. The command line's `encode` uses it
+// too, so every video's music is sized alike.
+JobAudio PlanJobAudio(
+    Slideshow& first, const std::string& tempFolder, bool loop, std::int64_t projectSeconds);
+// The audio converter module's conversion and join of `audio` (the job's own preparer). On any result
+// but 0 nothing of it is left in the temp folder.
+int PrepareJobAudio(const JobAudio& audio, Event& stop);
+// Removes the joined file and the converted files of `audio`.
+void RemoveJobAudio(const JobAudio& audio);
 
 struct VideoJobOptions {
-    AudioPreparer prepareAudio;  // the module's conversion and join unless set
+    AudioPreparer prepareAudio; // the module's conversion and join unless set
+    SlideshowEncoder encodeSlideshow; // EncodeSlideshow unless set
     DriveLookup lookUpDrive = LookUpDrive;
     bool shutDownWhenDone = false;
     // Powers the machine off; tests and the command line never set it. Returns 0 when it worked.
@@ -61,10 +78,18 @@ int JobProgressPosition(const JobProgressScale& scale, long long value);
 
 class VideoJob {
 public:
-    enum class StartStatus { Started, NotEnoughSpace, NoSlideshow, OutputFolderNotEmpty, AlreadyRunning };
+    enum class StartStatus {
+        Started,
+        NotEnoughSpace,
+        NoSlideshow,
+        OutputFolderNotEmpty, // an earlier video of this project is in the way and cannot be replaced
+        OutputFolderUnusable, // the output folder cannot be created or written in
+        OutputFileTaken, // a video would replace a file this project did not make
+        AlreadyRunning,
+    };
 
     VideoJob(SlideshowProject& project, const OutputProfile& profile, VideoJobObserver& observer,
-             VideoJobOptions options);
+        VideoJobOptions options);
     ~VideoJob(); // stops a running job and waits for it
     VideoJob(const VideoJob&) = delete;
     VideoJob& operator=(const VideoJob&) = delete;
@@ -72,8 +97,10 @@ public:
     // Caller's thread. Messages through the observer; false when the job must not start.
     bool CheckDiskSpace();
 
-    // Caller's thread (it owns the model): checks, names the output files, empties the output folder
-    // of this project's own earlier videos, copies what the worker needs and starts it.
+    // Caller's thread (it owns the model): checks, names the output files, checks that every video
+    // either is new in the output folder or replaces one this project made, copies what the worker
+    // needs and starts it. Nothing in the output folder changes unless the whole job succeeds: the
+    // videos are written under temporary names and renamed over the earlier ones at the end.
     StartStatus Start();
 
     // Stops a running job and waits for its worker; `dispatch` runs every few milliseconds meanwhile
@@ -94,15 +121,16 @@ public:
 private:
     struct Snapshot;
     void Run(std::shared_ptr<Snapshot> snapshot);
-    int MakeSlideshowVideo(const Snapshot& snapshot, std::size_t index);
-    bool PrepareOutputFolder(const std::string& folder);
+    int MakeSlideshowVideo(Snapshot& snapshot, std::size_t index, std::string& reason);
+    int PutVideosInPlace(Snapshot& snapshot, std::string& reason);
+    StartStatus CheckOutputFolder(const std::string& folder, std::vector<bool>& replaces);
     void RecordVideo(const std::string& file);
 
     SlideshowProject& project_;
     OutputProfile profile_;
     VideoJobObserver& observer_;
     VideoJobOptions options_;
-    Event stop_{Event::Reset::Manual}; // every poller sees it; nothing consumes it
+    Event stop_ { Event::Reset::Manual }; // every poller sees it; nothing consumes it
 
     mutable std::mutex mutex_;
     std::condition_variable ended_;

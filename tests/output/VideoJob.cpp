@@ -5,15 +5,19 @@
 #include "modules/encoder/testing/MediaProbe.h"
 #include "output/TestProfiles.h"
 #include "platform/BaseFolder.h"
+#include "support/SineWav.h"
+#include "support/TempFolder.h"
 
 #include <QImage>
 #include <QTemporaryDir>
 #include <atomic>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <mutex>
 
 using namespace slidecaster;
+using slidecaster::testing::ReadAll;
 namespace probe = slidecaster::encoder::testing;
 
 namespace {
@@ -24,6 +28,18 @@ OutputProfile SmallMpegProfile()
         = slidecaster::testing::MakeProfile("mpeg1video", "352x288", "25", "1150", "mp2", "44100", "mpg");
     profile.shortDescription = "VCD PAL";
     return profile;
+}
+
+// Every file below `folder` (relative name) with its bytes.
+std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> contents;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error))
+        if (it->is_regular_file())
+            contents[std::filesystem::relative(it->path(), folder).string()] = ReadAll(it->path());
+    return contents;
 }
 
 class Recorder final : public VideoJobObserver {
@@ -189,26 +205,163 @@ TEST_F(VideoJobTest, MakesEveryVideoWithTheFirstSlideshowsMusic)
     EXPECT_EQ(VideoJob::RecordedVideos(project.paths.projectFolder).size(), 2u);
 }
 
-TEST_F(VideoJobTest, RemovesOnlyItsOwnEarlierVideos)
+TEST_F(VideoJobTest, ReplacesItsOwnEarlierVideoButNoOtherFile)
 {
-    AddSlideshow("show", 1);
-    VideoJob first(project, profile, recorder, {});
-    ASSERT_EQ(first.Start(), VideoJob::StartStatus::Started);
-    ASSERT_EQ(first.Wait(), 0);
+    AddSlideshow("show", 1, 0);
+    for (int run = 0; run < 2; ++run) {
+        VideoJob job(project, profile, recorder, {});
+        ASSERT_EQ(job.Start(), VideoJob::StartStatus::Started);
+        ASSERT_EQ(job.Wait(), 0);
+    }
+    EXPECT_EQ(VideoJob::RecordedVideos(project.paths.projectFolder).size(), 1u);
 
-    // Our own earlier video is replaced; a file of someone else's stops the next job.
-    VideoJob again(project, profile, recorder, {});
-    ASSERT_EQ(again.Start(), VideoJob::StartStatus::Started);
-    ASSERT_EQ(again.Wait(), 0);
-    const std::string foreign = project.defaults.outputFolder + "/holiday.mpg";
-    std::ofstream(foreign) << "not ours";
+    // Another project with a slideshow of the same name, into the same folder: the video is not its own.
+    const std::string video = project.defaults.outputFolder + "/show.mpg";
+    const std::string before = ReadAll(video);
+    project.paths.projectFolder = dir.filePath("Project_9").toStdString();
     Recorder refused;
-    VideoJob third(project, profile, refused, {});
-    EXPECT_EQ(third.Start(), VideoJob::StartStatus::OutputFolderNotEmpty);
-    EXPECT_TRUE(std::filesystem::exists(foreign));
-    ASSERT_FALSE(refused.messages.empty());
-    EXPECT_EQ(refused.messages.back(),
-        "Output directory can not be delete. It maybe used by some program.\nPlease check and try again.");
+    VideoJob other(project, profile, refused, {});
+    EXPECT_EQ(other.Start(), VideoJob::StartStatus::OutputFileTaken);
+    EXPECT_EQ(ReadAll(video), before);
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_NE(refused.messages[0].find(video), std::string::npos) << refused.messages[0];
+}
+
+TEST_F(VideoJobTest, MakesIntoAFolderWithOtherFilesAndLeavesThemAlone)
+{
+    AddSlideshow("show", 1, 0);
+    const std::filesystem::path output = project.defaults.outputFolder;
+    std::filesystem::create_directories(output / "keep");
+    std::ofstream(output / "holiday.jpg") << "a photo";
+    std::ofstream(output / "keep" / "notes.txt") << "notes";
+    std::ofstream(output / "show.txt") << "same name, other extension";
+    const auto others = FolderContents(output);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        VideoJob job(project, profile, recorder, {});
+        ASSERT_EQ(job.Start(), VideoJob::StartStatus::Started);
+        ASSERT_EQ(job.Wait(), 0);
+        auto after = FolderContents(output);
+        ASSERT_EQ(after.count("show.mpg"), 1u);
+        EXPECT_GT(after["show.mpg"].size(), 1000u);
+        after.erase("show.mpg");
+        EXPECT_EQ(after, others); // nothing else added, changed or removed: no temporary file either
+    }
+}
+
+// A re-make that does not finish leaves every earlier video as it was, and no temporary file.
+TEST_F(VideoJobTest, ARemakeThatDoesNotFinishLeavesTheFolderAsItWas)
+{
+    AddSlideshow("first", 1, 0);
+    AddSlideshow("second", 1, 0);
+    auto track = std::make_unique<AudioTrack>();
+    track->sourceFile
+        = (std::filesystem::path(SLIDECASTER_PROGRAM_DIR) / "menu_pic" / "default.mp3").string();
+    track->title = "default";
+    track->durationSeconds = 31;
+    project.slideshows[0]->tracks.push_back(std::move(track));
+    std::string joined;
+    VideoJobOptions options;
+    options.prepareAudio = [&](const JobAudio& audio, Event&) {
+        joined = audio.outputFile;
+        std::filesystem::copy_file(audio.tracks.front().sourceFile, audio.outputFile,
+            std::filesystem::copy_options::overwrite_existing);
+        return 0;
+    };
+    {
+        VideoJob job(project, profile, recorder, options);
+        ASSERT_EQ(job.Start(), VideoJob::StartStatus::Started);
+        ASSERT_EQ(job.Wait(), 0);
+    }
+    // Marked, so that any rewrite shows (a new encode would give the same bytes as the first).
+    const std::filesystem::path output = project.defaults.outputFolder;
+    std::ofstream(output / "first.mpg", std::ios::trunc) << "earlier first";
+    std::ofstream(output / "second.mpg", std::ios::trunc) << "earlier second";
+    std::ofstream(output / "notes.txt") << "the user's";
+
+    enum class End { Refused, Failed, Stopped };
+    const struct {
+        const char* name;
+        End end;
+    } cases[] = { { "failed", End::Failed }, { "stopped", End::Stopped },
+        { "refused", End::Refused } }; // refused last: it adds a slideshow
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.end == End::Refused) {
+            AddSlideshow("third", 1, 0);
+            std::ofstream(output / "third.mpg") << "someone else's";
+        }
+        const auto before = FolderContents(output);
+        // The first slideshow is really made; the second fails or is stopped.
+        int calls = 0;
+        VideoJobOptions failing = options;
+        failing.encodeSlideshow
+            = [&](const EncodeRequest& request, const OutputProfile& p, std::string& reason) {
+                  if (++calls == 1)
+                      return EncodeSlideshow(request, &p, &reason);
+                  if (c.end == End::Stopped) {
+                      request.stopEvent->Set();
+                      return EncodeSlideshow(request, &p, &reason);
+                  }
+                  reason = "the disk is full (test)";
+                  return -4;
+              };
+        Recorder observer;
+        VideoJob job(project, profile, observer, failing);
+        const VideoJob::StartStatus started = job.Start();
+        if (c.end == End::Refused) {
+            EXPECT_EQ(started, VideoJob::StartStatus::OutputFileTaken);
+            ASSERT_EQ(observer.messages.size(), 1u);
+            EXPECT_NE(observer.messages[0].find((output / "third.mpg").string()), std::string::npos);
+        } else {
+            ASSERT_EQ(started, VideoJob::StartStatus::Started);
+            EXPECT_EQ(job.Wait(), c.end == End::Stopped ? 2 : -4);
+            EXPECT_EQ(calls, 2);
+        }
+        if (c.end == End::Failed) {
+            ASSERT_EQ(observer.messages.size(), 1u);
+            EXPECT_EQ(observer.messages[0], "Make video files failed!\nthe disk is full (test)");
+        }
+        EXPECT_EQ(FolderContents(output), before);
+        EXPECT_FALSE(joined.empty());
+        EXPECT_FALSE(std::filesystem::exists(joined)) << "the joined music is temporary";
+    }
+}
+
+TEST_F(VideoJobTest, AFileThatAppearsMeanwhileIsNeverReplaced)
+{
+    AddSlideshow("show", 1, 0);
+    const std::string video = project.defaults.outputFolder + "/show.mpg";
+    VideoJobOptions options;
+    options.encodeSlideshow = [&](const EncodeRequest& request, const OutputProfile& p, std::string& reason) {
+        const RenderResult result = EncodeSlideshow(request, &p, &reason);
+        std::ofstream(video) << "saved meanwhile";
+        return result;
+    };
+    VideoJob job(project, profile, recorder, options);
+    ASSERT_EQ(job.Start(), VideoJob::StartStatus::Started);
+    EXPECT_NE(job.Wait(), 0);
+    EXPECT_EQ(ReadAll(video), "saved meanwhile");
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_NE(recorder.messages[0].find(video), std::string::npos) << recorder.messages[0];
+    EXPECT_EQ(FolderContents(project.defaults.outputFolder).size(), 1u); // no temporary file left
+    EXPECT_TRUE(VideoJob::RecordedVideos(project.paths.projectFolder).empty());
+}
+
+TEST_F(VideoJobTest, AnOutputFolderThatCannotBeCreatedIsNamedWithTheReason)
+{
+    AddSlideshow("show", 1, 0);
+    const std::string file = dir.filePath("plain.txt").toStdString();
+    std::ofstream(file) << "a file, not a folder";
+    project.defaults.outputFolder = file + "/videos";
+    VideoJob job(project, profile, recorder, {});
+    EXPECT_EQ(job.Start(), VideoJob::StartStatus::OutputFolderUnusable);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].rfind(
+                  "Cannot create the output folder " + project.defaults.outputFolder + ": ", 0),
+        0u)
+        << recorder.messages[0];
+    EXPECT_NE(recorder.messages[0].find("Not a directory"), std::string::npos) << recorder.messages[0];
 }
 
 TEST_F(VideoJobTest, CancelDuringTheMusicMakesNoVideo)
@@ -235,6 +388,27 @@ TEST_F(VideoJobTest, CancelDuringTheMusicMakesNoVideo)
     EXPECT_TRUE(recorder.messages.empty());
 }
 
+TEST_F(VideoJobTest, MusicThatFailsHalfwayLeavesNothingInTheTempFolder)
+{
+    AddSlideshow("show", 1, 0);
+    const std::filesystem::path music = dir.filePath("music").toStdString();
+    std::filesystem::create_directories(music);
+    slidecaster::testing::WriteSineWav(music / "one.wav", 1.0);
+    for (const char* name : { "one.wav", "missing.wav" }) {
+        auto track = std::make_unique<AudioTrack>();
+        track->sourceFile = (music / name).string();
+        track->title = std::filesystem::path(name).stem().string();
+        track->durationSeconds = 1;
+        project.slideshows[0]->tracks.push_back(std::move(track));
+    }
+    const JobAudio audio = PlanJobAudio(*project.slideshows[0], project.defaults.tempFolder, true, 10);
+    Event stop(Event::Reset::Manual);
+    EXPECT_NE(PrepareJobAudio(audio, stop), 0);
+    EXPECT_TRUE(FolderContents(project.defaults.tempFolder).empty())
+        << "the first track's converted file stays";
+    EXPECT_TRUE(std::filesystem::exists(music / "one.wav"));
+}
+
 TEST_F(VideoJobTest, AMissingEncoderFailsTheJob)
 {
     AddSlideshow("show", 1);
@@ -244,8 +418,9 @@ TEST_F(VideoJobTest, AMissingEncoderFailsTheJob)
     ASSERT_EQ(job.Start(), VideoJob::StartStatus::Started);
     EXPECT_EQ(job.Wait(), 1);
     ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.messages[0], "Make video files failed!");
-    EXPECT_FALSE(std::filesystem::exists(project.defaults.outputFolder + "/show.mpg"));
+    EXPECT_EQ(recorder.messages[0].rfind("Make video files failed!\ncannot load the encoder module", 0), 0u)
+        << recorder.messages[0];
+    EXPECT_TRUE(FolderContents(project.defaults.outputFolder).empty());
 }
 
 TEST_F(VideoJobTest, AStopRacingTheEndNeverHangs)
