@@ -31,7 +31,7 @@ int RunCreateCommand(int argc, char** argv)
 {
     Arguments args(argc, argv, 2,
         { "music", "seconds", "transition-seconds", "effect", "transition", "tv", "seed" },
-        { "loop-music", "no-loop-music" });
+        { "loop-music", "no-loop-music", "overwrite" });
     const int seconds = args.Int("seconds", -1, kMinDisplaySeconds, kMaxDisplaySeconds);
     const int transitionSeconds
         = args.Int("transition-seconds", -1, kMinTransitionSeconds, kMaxTransitionSeconds);
@@ -49,6 +49,15 @@ int RunCreateCommand(int argc, char** argv)
     std::vector<std::string> paths(args.positional().begin() + 1, args.positional().end());
     const std::vector<std::string> music = args.Values("music");
     std::error_code error;
+    if (fs::is_directory(projectFile, error)) {
+        std::fprintf(stderr, "slidecaster-cli: %s is a folder\n", projectFile.c_str());
+        return 1;
+    }
+    if (fs::exists(fs::symlink_status(projectFile, error)) && !args.Has("overwrite")) {
+        std::fprintf(stderr, "slidecaster-cli: %s already exists; give --overwrite to replace it\n",
+            projectFile.c_str());
+        return 1;
+    }
     for (const std::string& path : paths)
         if (!fs::exists(path, error)) {
             std::fprintf(stderr, "slidecaster-cli: no such picture or folder: %s\n", path.c_str());

@@ -7,16 +7,18 @@
 #include "model/TvStandard.h"
 #include "output/AudioPreparation.h"
 #include "output/EncodeSlideshow.h"
-#include "output/FrameRateText.h"
+#include "output/PendingVideoFile.h"
 #include "output/ProfileChoice.h"
 #include "output/RunLog.h"
+#include "output/VideoJob.h"
 #include "platform/BaseFolder.h"
 #include "render/PictureDecoder.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <system_error>
 
 namespace slidecaster {
 namespace {
@@ -81,6 +83,8 @@ int RunEncodeCommand(int argc, char** argv)
         return Fail(error);
 
     const std::filesystem::path out = std::filesystem::absolute(args.positional().front());
+    if (std::filesystem::is_directory(out))
+        return Fail(out.string() + " is a folder; name the video file to write");
     if (out.extension() != "." + profile->ext)
         std::fprintf(stderr, "slidecaster-cli: note: %s is written as %s (profile \"%s\")\n", out.c_str(),
             profile->ext.c_str(), profile->shortDescription.c_str());
@@ -124,7 +128,7 @@ int RunEncodeCommand(int argc, char** argv)
     Event stop(Event::Reset::Manual);
     StopSignals stopSignals(stop);
 
-    // The music goes through the same preparation as a project's: converted, joined, looped.
+    // The music goes through the job's own preparation: converted, joined, looped alike.
     TemporaryFolder audioFolder;
     if (show.tracks.empty()) {
         // As in a project without music: the silent track, used as it is and never deleted.
@@ -134,30 +138,26 @@ int RunEncodeCommand(int argc, char** argv)
     } else {
         if (audioFolder.path().empty())
             return Fail("cannot create a temporary folder for the music");
-        show.SetJoinedAudioPath(audioFolder.path().string(), "mp2");
-        // The video may run a little longer than the model's count at the profile's rate: cover both.
-        const float modelRate = ModelFrameRate(standard ? *standard : TvStandard::Ntsc);
-        std::int64_t seconds = static_cast<std::int64_t>(static_cast<float>(show.frameCount) / modelRate);
-        if (const auto rate = ParseFrameRate(profile->videoFrameRate.current.value); rate && rate->num > 0)
-            seconds = std::max<std::int64_t>(
-                seconds, (EncodedFrameCount(show, *profile) * rate->den + rate->num - 1) / rate->num);
-        AudioRequest audio;
-        audio.tracks = show.tracks;
-        audio.outputFile = show.joinedAudioFile;
-        audio.cancelEvent = &stop;
-        audio.loopAudio = loopMusic;
-        audio.projectSeconds = seconds;
+        const JobAudio audio
+            = PlanJobAudio(show, audioFolder.path().string(), loopMusic, show.DurationSeconds());
         WriteLog("Begin make slideshow audio");
-        const std::int32_t prepared = PrepareAudio(audio);
+        const int prepared = PrepareJobAudio(audio, stop);
         WriteLogFormat("End make slideshow audio return value:%d", prepared);
-        if (prepared == static_cast<std::int32_t>(AudioResult::Cancelled) || stop.IsSet()) {
+        if (prepared == static_cast<int>(AudioResult::Cancelled) || stop.IsSet()) {
             std::fprintf(stderr, "slidecaster-cli: stopped while preparing the music\n");
             return 2;
         }
         if (prepared != 0)
-            return Fail("preparing the music failed with code " + std::to_string(prepared)
-                + " (see log.txt in the program folder)");
+            return Fail("preparing the music failed: " + AudioResultText(prepared));
     }
+
+    // The video is written beside OUT and renamed over it only when it is complete.
+    int errorNumber = 0;
+    std::optional<PendingVideoFile> pending = PendingVideoFile::Create(out, errorNumber);
+    if (!pending)
+        return Fail("cannot write in " + out.parent_path().string() + ": "
+            + std::error_code(errorNumber, std::generic_category()).message());
+    show.outputFile = pending->TemporaryPath();
 
     ProgressReporter progress(out.filename().string(), EncodedFrameCount(show, *profile));
     EncodeRequest request;
@@ -166,23 +166,23 @@ int RunEncodeCommand(int argc, char** argv)
     request.stopEvent = &stop;
     request.progress = [&](int value, void*) { progress.Update(value); };
     WriteLog("Begin encode " + out.string());
-    const RenderResult result = EncodeSlideshow(request, profile);
+    std::string reason;
+    const RenderResult result = EncodeSlideshow(request, profile, &reason);
     progress.Finish();
     WriteLogFormat("End encode return value:%d", result);
 
     if (result == kRenderOk) {
+        if (const int error = pending->Commit(true); error != 0)
+            return Fail("cannot put the video in place as " + out.string() + ": "
+                + std::error_code(error, std::generic_category()).message());
         std::printf("%s\n", out.c_str());
         return 0;
     }
-    std::error_code ignored;
-    std::filesystem::remove(out, ignored); // a partial video must not pass for a finished one
     if (result == kRenderStopped || stopSignals.Received()) {
-        std::fprintf(stderr, "slidecaster-cli: stopped; the partial video was removed\n");
+        std::fprintf(stderr, "slidecaster-cli: stopped; %s was left as it was\n", out.c_str());
         return 2;
     }
-    return Fail(result == kRenderDidNotStart
-            ? "the encoder could not start (see log.txt in the program folder)"
-            : "encoding failed with code " + std::to_string(result) + " (see log.txt in the program folder)");
+    return Fail("encoding failed: " + reason);
 }
 
 } // namespace slidecaster

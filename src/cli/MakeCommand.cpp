@@ -5,6 +5,7 @@
 #include "cli/ProgressReporter.h"
 #include "cli/StderrNotifier.h"
 #include "cli/StopSignals.h"
+#include "model/MarkupDocument.h"
 #include "model/PictureImport.h"
 #include "model/ProjectFile.h"
 #include "model/WorkingFolders.h"
@@ -15,8 +16,10 @@
 #include "output/VideoJob.h"
 #include "platform/BaseFolder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 namespace slidecaster {
 namespace fs = std::filesystem;
@@ -28,10 +31,14 @@ public:
         : progress_(progress)
     {
     }
+    // One line each: a message's own line breaks become blanks.
     void JobMessage(JobNotice kind, std::string_view text, std::string_view) override
     {
-        if (kind != JobNotice::Success)
-            std::fprintf(stderr, "slidecaster-cli: %.*s\n", static_cast<int>(text.size()), text.data());
+        if (kind == JobNotice::Success)
+            return;
+        std::string line(text);
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        std::fprintf(stderr, "slidecaster-cli: %s\n", line.c_str());
     }
     void JobProgress(int position) override { progress_.Update(position); }
 
@@ -75,12 +82,11 @@ int MakeVideos(SlideshowProject& project, const OutputProfile& profile)
     const int result = job.Wait();
     progress.Finish();
     if (result == 2 || stopSignals.Received()) {
-        std::fprintf(stderr, "slidecaster-cli: STOPED! (the partial video was removed)\n");
+        std::fprintf(stderr, "slidecaster-cli: STOPED! (the output folder was left as it was)\n");
         return 2;
     }
     if (result != 0)
-        return Fail("making the videos failed with code " + std::to_string(result)
-            + " (see log.txt in the program folder)");
+        return 1; // the observer has said why
     for (const auto& slideshow : project.slideshows)
         if (!slideshow->pictures.empty())
             std::printf("%s\n", slideshow->outputFile.c_str());
@@ -108,6 +114,23 @@ void UseOutputFolder(SlideshowProject& project, const Arguments& args)
         project.defaults.outputFolder = fs::absolute(*output).lexically_normal().string();
 }
 
+// The project folder an earlier demo saved in `file` worked in, when it is one of the program folder's
+// own and still there.
+std::optional<std::string> EarlierDemoFolder(const fs::path& file)
+{
+    std::error_code error;
+    MarkupDocument document;
+    if (!fs::is_regular_file(file, error) || !document.LoadFile(file) || !document.FindElement("rudadir")
+        || !document.EnterElement() || !document.FindElement("Working Path"))
+        return std::nullopt;
+    const fs::path folder = fs::path(document.ElementText()).lexically_normal();
+    if (folder.parent_path() != BaseFolder().lexically_normal()
+        || !folder.filename().string().starts_with("Project_")
+        || !fs::is_directory(fs::symlink_status(folder, error)))
+        return std::nullopt;
+    return folder.string();
+}
+
 } // namespace
 
 int RunMakeCommand(int argc, char** argv)
@@ -125,6 +148,8 @@ int RunMakeCommand(int argc, char** argv)
     StderrNotifier notifier;
     ProjectWiring wiring(notifier);
     StartWiredProject(project, wiring, -1);
+    // The project works in the folder it was saved with: the start-up's own folder is not needed.
+    DiscardUnsavedProjectFolder(project);
     if (!OpenProject(project, file)) {
         DiscardUnsavedProjectFolder(project);
         return Fail("cannot read the project " + file);
@@ -153,6 +178,15 @@ int RunDemoCommand(int argc, char** argv)
     if (!profile)
         return 1;
     UseOutputFolder(project, args);
+    // A demo made into this folder before is the same project made again: it works in the earlier
+    // project folder, whose record says which videos in the output folder are its own to replace.
+    if (const auto earlier = EarlierDemoFolder(fs::path(project.defaults.outputFolder) / "demo.prg")) {
+        DiscardUnsavedProjectFolder(project);
+        project.paths.projectFolder = *earlier;
+        SetWorkingFolder(project, *earlier);
+        CreateProjectFolder(project, project.defaults.tempFolder);
+        UseOutputFolder(project, args);
+    }
 
     // Two slideshows of the sample pictures, random image effects and transitions, the sample music.
     EffectInfo& defaults = project.defaults.effect;

@@ -1,6 +1,7 @@
 // The command line end to end: a two-slideshow project created from folders, made into videos that are
 // read back, and the exit codes of refused and interrupted runs.
 #include "modules/encoder/testing/MediaProbe.h"
+#include "support/TempFolder.h"
 
 #include <QFile>
 #include <QImage>
@@ -8,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace probe = slidecaster::encoder::testing;
 
@@ -130,22 +133,84 @@ TEST(CommandLine, SheetParametersAreTheValuesTheSettingsDialogsOffer)
     }
 }
 
-TEST(CommandLine, InterruptedEncodeExitsWithTwoAndLeavesNoFile)
+// Files in `folder` (not below it) with their bytes.
+std::map<std::string, std::string> Files(const QString& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.toStdString()))
+        if (entry.is_regular_file())
+            files[entry.path().filename().string()] = slidecaster::testing::ReadAll(entry.path());
+    return files;
+}
+
+TEST(CommandLine, AStoppedEncodeLeavesTheEarlierVideoIntact)
 {
     QTemporaryDir dir;
     WritePictures(dir.filePath("p"), 3, 200);
     const QString video = dir.filePath("long.mpg");
+    std::ofstream(video.toStdString()) << "the earlier video";
     QProcess process;
     process.start(SLIDECASTER_CLI,
         { "encode", video, dir.filePath("p/0.jpg"), dir.filePath("p/1.jpg"), dir.filePath("p/2.jpg"),
             "--profile", "DVD PAL", "--seconds", "600" });
     ASSERT_TRUE(process.waitForStarted());
-    // Interrupt once the encoder has started writing.
-    for (int i = 0; i < 600 && !std::filesystem::exists(video.toStdString()); ++i)
+    // Interrupt once the encoder has started writing its file beside the earlier one.
+    auto writing = [&] { return Files(dir.path()).size() > 1; };
+    for (int i = 0; i < 600 && !writing(); ++i)
         QThread::msleep(50);
+    ASSERT_TRUE(writing());
     QThread::msleep(300);
     process.terminate(); // SIGTERM
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 2) << process.readAllStandardError().toStdString();
-    EXPECT_FALSE(std::filesystem::exists(video.toStdString()));
+    const std::map<std::string, std::string> expected { { "long.mpg", "the earlier video" } };
+    EXPECT_EQ(Files(dir.path()), expected);
+}
+
+TEST(CommandLine, MakeAndDemoWorkInAFolderWithOtherFilesAgainAndAgain)
+{
+    QTemporaryDir dir;
+    WritePictures(dir.filePath("pictures"), 2, 30);
+    const QString project = dir.filePath("trip.prg");
+    const CliRun created = Cli({ "create", project, dir.filePath("pictures"), "--seconds", "1",
+        "--transition-seconds", "1", "--seed", "2" });
+    ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+    const QString output = dir.filePath("Videos");
+    std::filesystem::create_directories(output.toStdString());
+    std::ofstream((output + "/holiday.jpg").toStdString()) << "the user's photo";
+    std::ofstream((output + "/pictures.avi").toStdString()) << "the same name in another format";
+
+    const QStringList runs[] = {
+        { "make", project, "--output", output, "--profile", "VCD PAL" },
+        { "make", project, "--output", output, "--profile", "VCD PAL" },
+        { "demo", "--output", output, "--profile", "VCD PAL", "--seed", "1" },
+        { "demo", "--output", output, "--profile", "VCD PAL", "--seed", "1" },
+    };
+    for (const QStringList& arguments : runs) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const CliRun made = Cli(arguments);
+        ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+        auto files = Files(output);
+        EXPECT_EQ(files["holiday.jpg"], "the user's photo");
+        EXPECT_EQ(files["pictures.avi"], "the same name in another format");
+        EXPECT_GT(files["pictures.mpg"].size(), 10000u);
+        for (const auto& [name, bytes] : files)
+            EXPECT_NE(name.front(), '.') << "a temporary file stayed: " << name;
+    }
+    EXPECT_EQ(Files(output).size(), 2u + 1u + 2u + 1u); // theirs, ours, the demo's two videos and demo.prg
+}
+
+TEST(CommandLine, CreateReplacesAProjectFileOnlyWhenTold)
+{
+    QTemporaryDir dir;
+    WritePictures(dir.filePath("pictures"), 1, 90);
+    const QString project = dir.filePath("trip.prg");
+    std::ofstream(project.toStdString()) << "an earlier project";
+    const CliRun refused = Cli({ "create", project, dir.filePath("pictures") });
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("--overwrite")) << refused.err.toStdString();
+    EXPECT_EQ(slidecaster::testing::ReadAll(project.toStdString()), "an earlier project");
+    const CliRun replaced = Cli({ "create", project, dir.filePath("pictures"), "--overwrite" });
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
+    EXPECT_NE(slidecaster::testing::ReadAll(project.toStdString()).find("rudadir"), std::string::npos);
 }
