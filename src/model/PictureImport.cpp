@@ -65,7 +65,11 @@ std::vector<std::string> PictureFilesInFolder(const std::string& folder)
 
 int AddSlideshowNamedAfter(SlideshowProject& project, const std::string& requested)
 {
-    const std::string base = SlideshowProject::CutName(requested);
+    // Blanks the cut leaves at the end would end up before the video's extension ("Summer holiday .mpg").
+    std::string base = SlideshowProject::CutName(requested);
+    base.erase(base.find_last_not_of(' ') + 1);
+    if (base.empty())
+        base = project.NextSlideshowName();
     std::string name = base;
     // At most one try per "+" that fits: a name never grows beyond 15 characters, so this ends.
     for (std::size_t signs = 0; signs <= Slideshow::kMaxNameLength; ++signs) {
@@ -80,7 +84,9 @@ int AddSlideshowNamedAfter(SlideshowProject& project, const std::string& request
                     ++bytes;
                 ++characters;
             }
-            name = kept.substr(0, bytes) + std::string(signs, '+');
+            name = kept.substr(0, bytes);
+            name.erase(name.find_last_not_of(' ') + 1);
+            name += std::string(signs, '+');
         }
         switch (project.AddSlideshowChecked(name)) {
         case SlideshowNameStatus::Ok:

@@ -15,8 +15,9 @@ bool IsAcceptedPictureFile(const std::string& path);
 // The accepted files directly in `folder` (not in sub-folders), sorted by name.
 std::vector<std::string> PictureFilesInFolder(const std::string& folder);
 
-// A new slideshow named after `name` (cut to 15 characters); while the name clashes, its tail is replaced
-// by "+" signs within the 15 characters. Refused names and the slideshow limit give -1; otherwise the
+// A new slideshow named after `name` (cut to 15 characters, blanks at the end dropped; the next
+// "Slideshow_<n>" when nothing is left); while the name clashes, its tail is replaced by "+" signs within
+// the 15 characters. Refused names and the slideshow limit give -1; otherwise the
 // index of the new (current) slideshow.
 int AddSlideshowNamedAfter(SlideshowProject& project, const std::string& name);
 

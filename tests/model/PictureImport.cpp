@@ -18,6 +18,12 @@ TEST_F(ProjectTest, ClashingFolderNamesGetPlusSignsWithinFifteenCharacters)
         { "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNO" },
         { "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMN+" },
         { "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLM++" },
+        // Blanks the cut leaves at the end are dropped, also before the "+" signs.
+        { "Summer holiday in Greece", "Summer holiday" },
+        { "Summer holiday in Greece", "Summer holiday+" },
+        { "ABCDEFGHIJKLM O", "ABCDEFGHIJKLM O" },
+        { "ABCDEFGHIJKLM O", "ABCDEFGHIJKLM+" },
+        { "   ", "Slideshow_10" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
