@@ -3,6 +3,7 @@
 
 #include "model/Slideshow.h"
 #include "modules/audioconv/xToMp2.h"
+#include "output/LibraryMessages.h"
 #include "output/RunLog.h"
 #include "platform/BaseFolder.h"
 #include "platform/SharedModule.h"
@@ -125,6 +126,7 @@ std::int64_t AudioPassCount(bool loopAudio, std::int64_t projectSeconds, std::in
 
 std::int32_t PrepareAudio(const AudioRequest& request)
 {
+    RouteLibraryMessagesToRunLog();
     std::vector<std::string> converted;
     converted.reserve(request.tracks.size());
     for (std::size_t i = 0; i < request.tracks.size(); ++i) {
@@ -239,6 +241,7 @@ std::string AudioResultText(std::int32_t result)
 
 int MeasureAudioLength(const std::string& path)
 {
+    RouteLibraryMessagesToRunLog();
     const AudioConverterModule module = AudioConverterModule::Load();
     if (!module) {
         // A length of 1 s for an unmeasured file would let anything in as music; 0 refuses it.

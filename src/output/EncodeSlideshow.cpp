@@ -4,6 +4,7 @@
 #include "modules/encoder/FenwixEncoder.h"
 #include "output/FrameRateText.h"
 #include "output/I420Conversion.h"
+#include "output/LibraryMessages.h"
 #include "output/PixelAspect.h"
 #include "output/ResolutionTable.h"
 #include "output/RunLog.h"
@@ -116,6 +117,7 @@ RenderResult EncodeSlideshow(const EncodeRequest& request, const OutputProfile* 
     };
     if (!request.slideshow)
         return kRenderDidNotStart;
+    RouteLibraryMessagesToRunLog();
     WriteLog("begin Load FenwixEncoder");
     std::string error;
     const SharedModule module = SharedModule::Open(BaseFolder() / kEncoderModuleFile, &error);

@@ -3,6 +3,8 @@
 
 #include "modules/encoder/EncoderSession.h"
 
+#include <atomic>
+#include <cstdarg>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -48,6 +50,81 @@ void QuietFfmpeg()
         av_log_set_level(AV_LOG_ERROR);
 }
 
+// FFmpeg's messages, line by line, to the writer the binding set. A line may come in pieces; each
+// thread gathers its own. Repeats are counted, and a session's flood is cut short: the run log is
+// never rotated.
+class LogRoute {
+public:
+    static LogRoute& Instance()
+    {
+        static LogRoute route; // never destroyed: FFmpeg threads may log while the process exits
+        return route;
+    }
+
+    void Set(FenwixLogWriter write)
+    {
+        writer_.store(write);
+        av_log_set_callback(write ? &LogRoute::Callback : av_log_default_callback);
+    }
+    void NewSession()
+    {
+        std::lock_guard lock(mutex_);
+        lines_ = 0;
+    }
+
+private:
+    static constexpr int kMaxLinesPerSession = 200;
+
+    static void Callback(void* object, int level, const char* format, va_list arguments)
+    {
+        if (level > AV_LOG_WARNING)
+            return;
+        thread_local std::string pending;
+        thread_local int printPrefix = 1;
+        char piece[1024];
+        av_log_format_line2(object, level, format, arguments, piece, sizeof piece, &printPrefix);
+        pending += piece;
+        if (pending.empty() || (pending.back() != '\n' && pending.size() < 4096))
+            return;
+        if (pending.back() == '\n')
+            pending.pop_back();
+        Instance().Emit(pending);
+        pending.clear();
+    }
+
+    void Emit(const std::string& line)
+    {
+        const FenwixLogWriter write = writer_.load();
+        if (!write || line.empty())
+            return;
+        std::lock_guard lock(mutex_);
+        if (line == last_) {
+            ++repeats_;
+            return;
+        }
+        if (repeats_ > 0)
+            Write(write, "    last message repeated " + std::to_string(repeats_) + " times");
+        repeats_ = 0;
+        last_ = line;
+        Write(write, line);
+    }
+
+    void Write(FenwixLogWriter write, const std::string& line)
+    {
+        if (lines_ < kMaxLinesPerSession)
+            write(line.c_str());
+        else if (lines_ == kMaxLinesPerSession)
+            write("further FFmpeg messages of this video are left out");
+        ++lines_;
+    }
+
+    std::atomic<FenwixLogWriter> writer_ { nullptr };
+    std::mutex mutex_;
+    std::string last_;
+    int repeats_ = 0;
+    int lines_ = 0;
+};
+
 } // namespace
 
 extern "C" {
@@ -65,6 +142,7 @@ FENWIX_API int32_t initEncoder(int32_t width, int32_t height, const char* output
     state.initFailure = Status::Ok();
     const DisplayAspect display = std::exchange(state.nextDisplay, DisplayAspect::FourByThree);
     QuietFfmpeg();
+    LogRoute::Instance().NewSession();
     Status status;
     try {
         EncoderArguments arguments;
@@ -155,6 +233,11 @@ FENWIX_API int32_t encoderSampleAspect(int32_t* num, int32_t* den)
     *num = aspect.num;
     *den = aspect.den;
     return FENWIX_OK;
+}
+
+FENWIX_API void encoderSetLog(FenwixLogWriter write)
+{
+    LogRoute::Instance().Set(write);
 }
 
 FENWIX_API const char* encoderLastError(void)

@@ -63,6 +63,12 @@ FENWIX_API int32_t encoderSampleAspect(int32_t* num, int32_t* den);
  * when there was none. Valid until the next call into the module. Optional for the binding. */
 FENWIX_API const char* encoderLastError(void);
 
+/* Where FFmpeg's messages (warnings and errors of every FFmpeg library in the process, "[mpeg @ 0x...]
+ * ...") go from now on: each whole line, without its line feed, to `write`, from any thread; null drops
+ * them. Nothing reaches standard error any more. Optional for the binding. */
+typedef void (*FenwixLogWriter)(const char* line);
+FENWIX_API void encoderSetLog(FenwixLogWriter write);
+
 /* Entry point types for dlsym. */
 typedef int32_t (*FenwixInitEncoderFunction)(int32_t, int32_t, const char*, const char*, const char*,
     const char*, const char*, const char*, const char*, const char*, const char*, const char*, const char*);
@@ -71,6 +77,7 @@ typedef int32_t (*FenwixCloseEncoderFunction)(void);
 typedef const char* (*FenwixLastErrorFunction)(void);
 typedef int32_t (*FenwixSetDisplayAspectFunction)(int32_t, int32_t);
 typedef int32_t (*FenwixSampleAspectFunction)(int32_t*, int32_t*);
+typedef void (*FenwixSetLogFunction)(FenwixLogWriter);
 
 #ifdef __cplusplus
 }
