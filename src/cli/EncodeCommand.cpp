@@ -77,17 +77,18 @@ int RunEncodeCommand(int argc, char** argv)
 
     ProfileGroupSet profiles;
     (void)profiles.LoadProfileGroups(BaseFolder());
-    std::string error;
-    const OutputProfile* profile = ChooseProfile(profiles, args.Value("profile"), error);
-    if (!profile)
-        return Fail(error);
-
-    const std::filesystem::path out = std::filesystem::absolute(args.positional().front());
+    const std::filesystem::path named = std::filesystem::absolute(args.positional().front());
+    if (std::filesystem::is_directory(named))
+        return Fail(named.string() + " is a folder; name the video file to write");
+    const VideoFileChoice choice = ChooseProfileForFile(profiles, args.Value("profile"), named);
+    if (!choice.profile)
+        return Fail(choice.error);
+    const OutputProfile* profile = choice.profile;
+    const std::filesystem::path& out = choice.file;
+    if (!choice.note.empty())
+        std::fprintf(stderr, "slidecaster-cli: note: %s\n", choice.note.c_str());
     if (std::filesystem::is_directory(out))
         return Fail(out.string() + " is a folder; name the video file to write");
-    if (out.extension() != "." + profile->ext)
-        std::fprintf(stderr, "slidecaster-cli: note: %s is written as %s (profile \"%s\")\n", out.c_str(),
-            profile->ext.c_str(), profile->shortDescription.c_str());
 
     Slideshow show;
     show.name = out.stem().string();

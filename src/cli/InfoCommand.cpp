@@ -6,6 +6,7 @@
 #include "model/ImageEffectKind.h"
 #include "model/ProjectFile.h"
 #include "model/WorkingFolders.h"
+#include "output/ProfileChoice.h"
 #include "output/ProjectWiring.h"
 #include "platform/BaseFolder.h"
 
@@ -129,6 +130,13 @@ int RunInfoCommand(int argc, char** argv)
         std::fprintf(stderr, "slidecaster-cli: cannot read the project file %s\n", file.c_str());
         return 1;
     }
+    // The profile `make` would use, with the frame counts and size it gives.
+    std::string ignored;
+    if (ProfileGroupSet* profiles = wiring.Profiles())
+        (void)ChooseProjectProfile(project, *profiles, std::nullopt, ignored);
+    for (auto& show : project.slideshows)
+        show->RecalcTiming();
+    project.CheckOutputSize();
     project.SetOutputFileNames();
     const std::string out = args.Has("json") ? Json(project, file) : Text(project, file);
     std::fputs(out.c_str(), stdout);

@@ -93,18 +93,16 @@ int MakeVideos(SlideshowProject& project, const OutputProfile& profile)
     return 0;
 }
 
-// The profile chosen with --profile, made the project's current one.
+// The profile chosen with --profile, or the current one suited to the project's TV standard; applied
+// to the project.
 const OutputProfile* UseProfile(SlideshowProject& project, ProjectWiring& wiring, const Arguments& args)
 {
     std::string error;
     ProfileGroupSet* profiles = wiring.Profiles();
     const OutputProfile* profile
-        = profiles ? ChooseProfile(*profiles, args.Value("profile"), error) : nullptr;
-    if (!profile) {
+        = profiles ? ChooseProjectProfile(project, *profiles, args.Value("profile"), error) : nullptr;
+    if (!profile)
         Fail(error.empty() ? "no output profiles in the program folder" : error);
-        return nullptr;
-    }
-    ApplyOutputProfile(project, *profile);
     return profile;
 }
 

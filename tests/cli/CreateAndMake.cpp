@@ -3,6 +3,7 @@
 #include "modules/encoder/testing/MediaProbe.h"
 #include "support/TempFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -213,4 +214,153 @@ TEST(CommandLine, CreateReplacesAProjectFileOnlyWhenTold)
     const CliRun replaced = Cli({ "create", project, dir.filePath("pictures"), "--overwrite" });
     EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
     EXPECT_NE(slidecaster::testing::ReadAll(project.toStdString()).find("rudadir"), std::string::npos);
+}
+
+TEST(CommandLine, CreateForPalThenMakeGivesPal)
+{
+    QTemporaryDir dir;
+    WritePictures(dir.filePath("pictures"), 2, 160);
+    const QString project = dir.filePath("pal.prg");
+    const CliRun created = Cli({ "create", project, dir.filePath("pictures"), "--tv", "pal", "--seconds", "1",
+        "--transition-seconds", "1" });
+    ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+
+    // info shows the profile make uses: the current profile's PAL sibling.
+    const CliRun info = Cli({ "info", project, "--json" });
+    ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
+    EXPECT_TRUE(info.out.contains("\"desc_s\": \"DVD PAL\"")) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains("\"frame_rate\": \"25\"")) << info.out.toStdString();
+
+    const CliRun made = Cli({ "make", project, "--output", dir.filePath("out") });
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    const probe::MediaInfo video = probe::Probe(dir.filePath("out/pictures.mpg").toStdString());
+    ASSERT_TRUE(video.opened && video.video) << video.error;
+    EXPECT_EQ(video.video->rateNum, 25 * video.video->rateDen);
+    EXPECT_EQ(video.video->height, 576);
+    EXPECT_EQ(video.video->decodedFrames, 25 + 2 * 25); // the fade-in, then 1 s + 1 s per picture
+}
+
+TEST(CommandLine, EncodeWritesWhatItsFileNameSays)
+{
+    QTemporaryDir dir;
+    WritePictures(dir.filePath("p"), 1, 10);
+    const QString picture = dir.filePath("p/0.jpg");
+    struct Case {
+        QStringList arguments; // after OUT and the picture
+        QString out; // as named
+        const char* written; // the file made, null when refused
+        const char* codec;
+        const char* message; // a piece of standard error
+    };
+    const Case cases[] = {
+        { {}, "holiday.mp4", "holiday.mp4", "h264", "profile \"H.264 MP4 640x480\" for a .mp4 file" },
+        { { "--profile", "VCD PAL" }, "party", "party.mpg", "mpeg1video", "written as" },
+        { { "--profile", "DVD PAL" }, "clip.mp4", nullptr, nullptr,
+            "clip.mp4 ends in .mp4, but the profile \"DVD PAL\" writes .mpg files" },
+        { {}, "clip.xyz", nullptr, nullptr, "no profile writes .xyz files" },
+        { { "--profile", "VCD PAL" }, "no-such-folder/x.mpg", nullptr, nullptr,
+            "no-such-folder: No such file or directory" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out.toStdString() + " " + c.arguments.join(' ').toStdString());
+        const CliRun run
+            = Cli(QStringList { "encode", dir.filePath(c.out), picture, "--seconds", "1" } + c.arguments);
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        if (!c.written) {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.err.count('\n'), 1) << "the reason in one line";
+            continue;
+        }
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out.trimmed(), dir.filePath(c.written));
+        const probe::MediaInfo video = probe::Probe(dir.filePath(c.written).toStdString());
+        ASSERT_TRUE(video.opened && video.video) << video.error;
+        EXPECT_EQ(video.video->codec, c.codec);
+    }
+}
+
+TEST(CommandLine, LibraryChatterGoesToTheRunLog)
+{
+    QTemporaryDir dir;
+    WritePictures(dir.filePath("p"), 1, 300);
+    // Music with a stretch of noise in the middle: FFmpeg's decoder complains about it.
+    const std::string music
+        = slidecaster::testing::ReadAll(std::string(SLIDECASTER_PROGRAM_DIR) + "/menu_pic/default.mp3");
+    std::string broken = music.substr(0, music.size() / 2);
+    for (int i = 0; i < 5000; ++i)
+        broken += static_cast<char>((i * 7919 + 13) % 251);
+    broken += music.substr(music.size() / 2);
+    std::ofstream(dir.filePath("broken.mp3").toStdString(), std::ios::binary) << broken;
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("XDG_RUNTIME_DIR"); // Qt warns about that
+    process.setProcessEnvironment(environment);
+    process.start(SLIDECASTER_CLI,
+        { "encode", dir.filePath("x.mpg"), dir.filePath("p/0.jpg"), "--profile", "VCD PAL", "--seconds", "2",
+            "--music", dir.filePath("broken.mp3") });
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 0) << err.toStdString();
+    EXPECT_FALSE(err.contains("@ 0x")) << err.toStdString();
+    EXPECT_FALSE(err.contains("QStandardPaths")) << err.toStdString();
+    const std::string log = slidecaster::testing::ReadAll(std::string(SLIDECASTER_PROGRAM_DIR) + "/log.txt");
+    EXPECT_NE(log.find("FFmpeg: [mp3"), std::string::npos);
+}
+
+// A copy of the program folder of its own, so that its project folders can be counted.
+class PrivateProgramFolder {
+public:
+    PrivateProgramFolder()
+    {
+        namespace fs = std::filesystem;
+        const fs::path from = SLIDECASTER_PROGRAM_DIR;
+        const fs::path to = dir_.path().toStdString();
+        for (const char* name : { "slidecaster-cli", "libFenwixEncoder.so", "libxToMp2.so" })
+            fs::copy_file(from / name, to / name);
+        for (const char* name : { "profile", "menu_pic" })
+            fs::copy(from / name, to / name, fs::copy_options::recursive);
+    }
+    QString Cli() const { return dir_.filePath("slidecaster-cli"); }
+    QStringList ProjectFolders() const
+    {
+        return QDir(dir_.path()).entryList({ "Project_*" }, QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+TEST(CommandLine, CommandsThatMakeNoProjectLeaveNoProjectFolder)
+{
+    PrivateProgramFolder program;
+    QTemporaryDir dir;
+    WritePictures(dir.filePath("pictures"), 2, 60);
+    auto run = [&](const QStringList& arguments) {
+        QProcess process;
+        process.start(program.Cli(), arguments);
+        process.waitForFinished(120000);
+        return std::make_pair(process.exitCode(), QString::fromUtf8(process.readAllStandardError()));
+    };
+    const QString project = dir.filePath("trip.prg");
+    const auto created = run({ "create", project, dir.filePath("pictures"), "--seconds", "1" });
+    ASSERT_EQ(created.first, 0) << created.second.toStdString();
+    const QStringList folders = program.ProjectFolders();
+    EXPECT_EQ(folders.size(), 1); // the project's own, which lasts
+
+    const QStringList commands[] = {
+        { "profiles" },
+        { "info", project },
+        { "sheet", "--out", dir.filePath("s.png"), "--size", "32x24", "--seconds", "0",
+            "--transition-seconds", "1" },
+        { "make", project, "--output", dir.filePath("out"), "--profile", "VCD PAL" },
+        { "encode", dir.filePath("x.mpg"), dir.filePath("pictures/0.jpg"), "--profile", "VCD PAL",
+            "--seconds", "1" },
+    };
+    for (const QStringList& arguments : commands) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const auto result = run(arguments);
+        EXPECT_EQ(result.first, 0) << result.second.toStdString();
+        EXPECT_EQ(program.ProjectFolders(), folders);
+    }
 }
