@@ -74,8 +74,13 @@ int RunCreateCommand(int argc, char** argv)
     ProjectWiring wiring(notifier);
     StartWiredProject(project, wiring, seed);
 
-    // Options override the preferences for this project only, except music looping, which is a
-    // preference the make-video job reads.
+    // Music looping is a preference the make-video job reads: saved before the other options, which
+    // hold for this project only (saving redraws the default effect and would write them too).
+    if (args.Has("loop-music") || args.Has("no-loop-music")) {
+        project.paths.loopAudio = args.Has("loop-music");
+        (void)SavePreferences(project);
+    }
+    // The other options override the preferences for this project only.
     EffectInfo& defaults = project.defaults.effect;
     if (seconds >= 0)
         defaults.singleSeconds = seconds;
@@ -89,10 +94,6 @@ int RunCreateCommand(int argc, char** argv)
     }
     if (tv)
         project.defaults.tvStandard = ToInt(*tv == "pal" ? TvStandard::Pal : TvStandard::Ntsc);
-    if (args.Has("loop-music") || args.Has("no-loop-music")) {
-        project.paths.loopAudio = args.Has("loop-music");
-        (void)SavePreferences(project);
-    }
 
     // Files form one slideshow, placed where the first file was named; every folder makes its own.
     std::vector<std::string> files;
@@ -134,7 +135,6 @@ int RunCreateCommand(int argc, char** argv)
     if (!SaveProjectSilently(project))
         return Fail(project, "cannot write " + projectFile);
     project.services.Log("Save project to " + projectFile);
-    (void)SavePreferences(project);
     for (const auto& show : project.slideshows)
         std::fprintf(stderr, "%s: %zu pictures, %zu tracks, %d s\n", show->name.c_str(),
             show->pictures.size(), show->tracks.size(), show->DurationSeconds());

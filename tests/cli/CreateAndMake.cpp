@@ -364,3 +364,24 @@ TEST(CommandLine, CommandsThatMakeNoProjectLeaveNoProjectFolder)
         EXPECT_EQ(program.ProjectFolders(), folders);
     }
 }
+
+TEST(CommandLine, CreateOptionsHoldForThatProjectOnly)
+{
+    QTemporaryDir dir;
+    WritePictures(dir.filePath("pictures"), 2, 200);
+    const QString first = dir.filePath("first.prg");
+    const QString second = dir.filePath("second.prg");
+    const CliRun created = Cli({ "create", first, dir.filePath("pictures"), "--seconds", "7", "--tv", "pal",
+        "--transition", "4", "--loop-music" });
+    ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+    const CliRun plain = Cli({ "create", second, dir.filePath("pictures") });
+    ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+
+    const CliRun firstInfo = Cli({ "info", first, "--json" });
+    EXPECT_EQ(firstInfo.out.count("\"transition\": 4,"), 2)
+        << firstInfo.out.toStdString(); // --loop-music kept it
+    EXPECT_EQ(firstInfo.out.count("\"display_seconds\": 7,"), 2);
+    const CliRun secondInfo = Cli({ "info", second, "--json" });
+    EXPECT_EQ(secondInfo.out.count("\"display_seconds\": 7,"), 0) << secondInfo.out.toStdString();
+    EXPECT_TRUE(secondInfo.out.contains("\"tv_standard\": \"ntsc\"")) << secondInfo.out.toStdString();
+}
