@@ -254,6 +254,11 @@ void MainWindow::OpenProjectFile(const QString& file)
         Tell(QString("The project '%1' cannot be opened while the video files are being made.").arg(file));
         return;
     }
+    if (commands_.IsOpening()) {
+        // Another project is being read: this one follows once it is in.
+        QTimer::singleShot(50, this, [this, file] { OpenProjectFile(file); });
+        return;
+    }
     commands_.OpenFile(file);
     ProjectChanged();
 }
@@ -266,7 +271,7 @@ void MainWindow::Tell(const QString& text)
 bool MainWindow::RunClosingSequence(CloseKind kind)
 {
     // A second request while the questions of the first are open (a signal, the close box) waits for them.
-    if (closing_)
+    if (closing_ || commands_.IsOpening())
         return false;
     closing_ = true;
     const bool confirmed = commands_.ConfirmClose(kind);
@@ -280,6 +285,11 @@ bool MainWindow::RunClosingSequence(CloseKind kind)
 
 void MainWindow::Quit()
 {
+    if (commands_.IsOpening()) {
+        // A quit from a signal while a project is read: asked once the project is in.
+        QTimer::singleShot(50, this, &MainWindow::Quit);
+        return;
+    }
     if (closeConfirmed_ || RunClosingSequence(CloseKind::ExitCommand))
         close();
 }

@@ -2,6 +2,7 @@
 // and a save that fails stops whatever asked for it.
 #include "app/ProjectCommands.h"
 
+#include "app/BackgroundOpen.h"
 #include "model/Preferences.h"
 #include "model/ProjectFile.h"
 #include "model/WorkingFolders.h"
@@ -54,7 +55,7 @@ CommandResult ProjectCommands::AskToSave(const QString& question)
 
 CommandResult ProjectCommands::New()
 {
-    if (job_.IsRunning())
+    if (job_.IsRunning() || opening_)
         return CommandResult::Refused;
     if (const CommandResult asked = AskToSave("Do you want save this project?"); asked != CommandResult::Done)
         return asked;
@@ -73,7 +74,7 @@ CommandResult ProjectCommands::New()
 
 CommandResult ProjectCommands::Open()
 {
-    if (job_.IsRunning())
+    if (job_.IsRunning() || opening_)
         return CommandResult::Refused;
     const std::optional<QString> file
         = files_.OpenFile("Open", FromStd(project_.paths.baseFolder), kProjectFilter);
@@ -84,7 +85,7 @@ CommandResult ProjectCommands::Open()
 
 CommandResult ProjectCommands::OpenFile(const QString& file)
 {
-    if (job_.IsRunning())
+    if (job_.IsRunning() || opening_)
         return CommandResult::Refused;
     // Every question first: the unsaved project's rotated and edited working files are only deleted once
     // the user has said they may go.
@@ -94,7 +95,9 @@ CommandResult ProjectCommands::OpenFile(const QString& file)
     if (hooks.clearPages)
         hooks.clearPages();
     WaitCursor(true);
-    const bool opened = OpenProject(project_, QFileInfo(file).absoluteFilePath().toStdString());
+    opening_ = true;
+    const bool opened = OpenProjectInBackground(project_, QFileInfo(file).absoluteFilePath().toStdString());
+    opening_ = false;
     WaitCursor(false);
     // A project read only in part must not be written back over the file it came from unasked.
     saveNeedsName_ = !opened;
@@ -126,7 +129,7 @@ CommandResult ProjectCommands::Write()
 
 CommandResult ProjectCommands::Save()
 {
-    if (job_.IsRunning())
+    if (job_.IsRunning() || opening_)
         return CommandResult::Refused;
     return SaveUnchecked();
 }
@@ -140,7 +143,7 @@ CommandResult ProjectCommands::SaveUnchecked()
 
 CommandResult ProjectCommands::SaveAs()
 {
-    if (job_.IsRunning())
+    if (job_.IsRunning() || opening_)
         return CommandResult::Refused;
     return SaveAsUnchecked();
 }

@@ -24,7 +24,7 @@ enum class CommandResult {
     Done, // carried out (for a save: written, or nothing to write)
     Cancelled, // the user said Cancel (or No to a question that stops the command)
     Failed, // tried and failed; the user has been told why
-    Refused, // not allowed now: the make-video job runs
+    Refused, // not allowed now: the make-video job runs or a project is being opened
 };
 
 enum class CloseKind { ExitCommand, CloseBox };
@@ -62,6 +62,9 @@ public:
     // Stops playback and the job, discards an unsaved project folder, writes the preferences and logs.
     void FinishClose(CloseKind kind);
 
+    // True while a project file is being read (the window stays responsive but takes no commands).
+    bool IsOpening() const { return opening_; }
+
     // True after an open failed until the project is written under a name the user chose.
     bool SaveNeedsName() const { return saveNeedsName_; }
 
@@ -78,6 +81,7 @@ private:
     FileChooser& files_;
     JobControl& job_;
     bool saveNeedsName_ = false;
+    bool opening_ = false;
 };
 
 } // namespace slidecaster

@@ -138,6 +138,24 @@ int SlideshowProject::SetCurrentSlideshow(int index)
     return 0;
 }
 
+void SlideshowProject::TakeLoadedContent(SlideshowProject& loaded)
+{
+    slideshows = std::move(loaded.slideshows);
+    loaded.slideshows.clear();
+    for (auto& show : slideshows)
+        show->project_ = this;
+    currentSlideshow = loaded.currentSlideshow;
+    loaded.currentSlideshow = -1;
+    defaults = loaded.defaults;
+    paths = loaded.paths;
+    effectSet = std::move(loaded.effectSet);
+    totalFrames = loaded.totalFrames;
+    estimatedSizeMB = loaded.estimatedSizeMB;
+    modified = loaded.modified;
+    createdFolders.insert(loaded.createdFolders.begin(), loaded.createdFolders.end());
+    RefreshPositions();
+}
+
 void SlideshowProject::RemoveAllSlideshows()
 {
     while (!slideshows.empty())

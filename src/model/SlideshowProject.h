@@ -83,6 +83,11 @@ public:
     void SetOutputFileNames();
     int DurationSeconds() const;
 
+    // Takes what a project read on another thread holds: its slideshows (which then belong to this
+    // project), current slideshow, defaults, paths, catalogue, totals and modified flag. The services and
+    // the current profile stay; the folders `loaded` created are remembered as this run's own.
+    void TakeLoadedContent(SlideshowProject& loaded);
+
     // The defaults' effect from the random-effect and random-transition preferences.
     void SetDefaultEffectFromPreferences();
 

@@ -176,6 +176,9 @@ TEST_F(SavePromptTest, OpenChoosesThenAsksBeforeAnythingIsDiscarded)
         if (c.goesOn) {
             ASSERT_EQ(Project().slideshows.size(), 1u);
             EXPECT_EQ(Project().slideshows[0]->name, "Saved");
+            // Read on a worker into a project of its own, then taken over whole by the window's.
+            EXPECT_EQ(Project().slideshows[0]->Project(), &Project());
+            EXPECT_EQ(Project().currentSlideshow, 0);
             EXPECT_EQ(Project().paths.projectFile, saved);
             EXPECT_FALSE(Project().modified);
             EXPECT_EQ(fs::exists(working), c.saved);
