@@ -18,6 +18,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+void ReportSkipped(const ImportResult& result)
+{
+    for (const SkippedFile& file : result.skipped)
+        std::fprintf(stderr, "slidecaster-cli: skipped %s: %s\n", file.path.c_str(), file.reason.c_str());
+}
+
 int Fail(SlideshowProject& project, const std::string& reason)
 {
     std::fprintf(stderr, "slidecaster-cli: %s\n", reason.c_str());
@@ -106,13 +112,17 @@ int RunCreateCommand(int argc, char** argv)
         if (fs::is_directory(path, error)) {
             const std::vector<ImportResult> results = ImportPictureFolders(
                 project, { fs::absolute(path).lexically_normal().string() }, defaultMusic);
+            for (const ImportResult& result : results)
+                ReportSkipped(result);
             if (!results.empty() && results.front().status == ImportStatus::Empty)
                 std::fprintf(stderr, "slidecaster-cli: no pictures in %s\n", path.c_str());
             if (!results.empty() && results.front().status == ImportStatus::TooMany)
                 break;
         } else if (!filesDone) {
             filesDone = true;
-            if (AddSlideshowWithPictures(project, files, defaultMusic).status == ImportStatus::Empty)
+            const ImportResult result = AddSlideshowWithPictures(project, files, defaultMusic);
+            ReportSkipped(result);
+            if (result.status == ImportStatus::Empty)
                 std::fprintf(stderr, "slidecaster-cli: none of the pictures could be read\n");
         }
     }

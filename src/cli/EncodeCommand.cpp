@@ -3,6 +3,8 @@
 #include "cli/Commands.h"
 #include "cli/ProgressReporter.h"
 #include "cli/StopSignals.h"
+#include "model/PictureFile.h"
+#include "model/PictureImport.h"
 #include "model/Random.h"
 #include "model/TvStandard.h"
 #include "output/AudioPreparation.h"
@@ -12,7 +14,6 @@
 #include "output/RunLog.h"
 #include "output/VideoJob.h"
 #include "platform/BaseFolder.h"
-#include "render/PictureDecoder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -109,10 +110,23 @@ int RunEncodeCommand(int argc, char** argv)
     const bool loopMusic = !args.Has("no-loop-music");
     const auto standard = TvStandardOfFrameRate(profile->videoFrameRate.current.value);
     auto chosen = transition >= 0 ? NewTransition(transition) : nullptr;
+    // The picture types of folder imports. A picture that is missing or does not decode keeps its
+    // slide (showing the background) and is named when the video is made; with no readable picture
+    // at all there is nothing to make.
+    std::string firstProblem;
+    bool anyReadable = false;
     for (std::size_t i = 1; i < args.positional().size(); ++i) {
         const std::string& file = args.positional()[i];
-        if (ReadPictureSize(file).isEmpty())
-            return Fail("cannot read the picture " + file);
+        if (!IsAcceptedPictureFile(file)) {
+            std::fprintf(
+                stderr, "slidecaster-cli: skipped %s: not a picture type slideshows take\n", file.c_str());
+            continue;
+        }
+        const PictureCheck check = CheckPictureFile(file);
+        if (check.verdict == PictureVerdict::Readable)
+            anyReadable = true;
+        else if (firstProblem.empty())
+            firstProblem = file + ": " + PictureCheckText(check);
         auto picture = std::make_unique<PictureItem>();
         picture->sourceFile = picture->workingFile = std::filesystem::absolute(file).string();
         picture->settings.tvStandard = standard ? ToInt(*standard) : 0;
@@ -124,6 +138,9 @@ int RunEncodeCommand(int argc, char** argv)
             info.transition = CopyTransition(*chosen);
         show.pictures.push_back(std::move(picture));
     }
+    if (!anyReadable)
+        return Fail(
+            "none of the pictures can be read" + (firstProblem.empty() ? "" : " (" + firstProblem + ")"));
     show.RecalcTiming();
 
     Event stop(Event::Reset::Manual);
@@ -166,6 +183,8 @@ int RunEncodeCommand(int argc, char** argv)
     request.slideshow = &show;
     request.stopEvent = &stop;
     request.progress = [&](int value, void*) { progress.Update(value); };
+    request.pictureNotDrawn
+        = [&](const std::string& message) { progress.Note("slidecaster-cli: " + message); };
     WriteLog("Begin encode " + out.string());
     std::string reason;
     const RenderResult result = EncodeSlideshow(request, profile, &reason);

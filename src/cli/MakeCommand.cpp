@@ -38,7 +38,7 @@ public:
             return;
         std::string line(text);
         std::replace(line.begin(), line.end(), '\n', ' ');
-        std::fprintf(stderr, "slidecaster-cli: %s\n", line.c_str());
+        progress_.Note("slidecaster-cli: " + line);
     }
     void JobProgress(int position) override { progress_.Update(position); }
 
@@ -148,10 +148,14 @@ int RunMakeCommand(int argc, char** argv)
     StartWiredProject(project, wiring, -1);
     // The project works in the folder it was saved with: the start-up's own folder is not needed.
     DiscardUnsavedProjectFolder(project);
-    if (!OpenProject(project, file)) {
+    std::vector<SkippedFile> skipped;
+    if (!OpenProject(project, file, &skipped)) {
         DiscardUnsavedProjectFolder(project);
         return Fail("cannot read the project " + file);
     }
+    for (const SkippedFile& picture : skipped)
+        std::fprintf(stderr, "slidecaster-cli: left out picture %s: %s\n", picture.path.c_str(),
+            picture.reason.c_str());
     const OutputProfile* profile = UseProfile(project, wiring, args);
     if (!profile)
         return 1;

@@ -45,6 +45,17 @@ void ProgressReporter::Update(int progress)
     printed_ = true;
 }
 
+void ProgressReporter::Note(const std::string& line)
+{
+    std::lock_guard lock(mutex_);
+    if (terminal_ && printed_)
+        std::fputs("\r\033[K", stderr);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    lastPercent_ = -1;
+    printed_ = false;
+}
+
 void ProgressReporter::Finish()
 {
     std::lock_guard lock(mutex_);

@@ -15,6 +15,9 @@ public:
 
     // Any thread. `progress` runs 0..65535 over the work.
     void Update(int progress);
+    // Any thread. One line of its own on standard error; a bar drawn so far is cleared first and
+    // drawn again by the next update.
+    void Note(const std::string& line);
     // Ends the bar's line.
     void Finish();
 

@@ -26,4 +26,11 @@ bool DimensionsAcceptable(int64_t width, int64_t height)
     return static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= DecodePixelLimit();
 }
 
+bool ReducedDimensionsAcceptable(int64_t width, int64_t height)
+{
+    if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension)
+        return false;
+    return width * height <= kMaxReducedDecodePixels;
+}
+
 } // namespace slidecaster

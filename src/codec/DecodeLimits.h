@@ -16,4 +16,12 @@ inline constexpr int64_t kMaxDimension = 1 << 18;
 // kMaxDimension, the product within the pixel limit.
 bool DimensionsAcceptable(int64_t width, int64_t height);
 
+// Largest picture decoded straight to a reduced size (PNG and TIFF row by row, JPEG by DCT scaling):
+// there memory follows the reduced size, and only the decoding time grows with the picture.
+inline constexpr int64_t kMaxReducedDecodePixels = int64_t(1) << 30;
+
+// True when width x height may be decoded to a reduced size: both positive, neither above
+// kMaxDimension, the product within kMaxReducedDecodePixels.
+bool ReducedDimensionsAcceptable(int64_t width, int64_t height);
+
 } // namespace slidecaster

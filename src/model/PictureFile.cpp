@@ -1,18 +1,40 @@
-// Picture files as the model sees them: decodability and fitted drawings.
+// Picture files as the model sees them: checks, reduced decoding and fitted drawings.
 #include "model/PictureFile.h"
 
+#include "codec/DecodeLimits.h"
 #include "codec/RasterImage.h"
+#include "codec/ReducedDecoding.h"
 
 #include <QImageReader>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace slidecaster {
+namespace fs = std::filesystem;
+
 namespace {
+
+// Types decoded in full stay within what Qt's readers allocate (four bytes a pixel) and below this.
+constexpr qint64 kMaxFullDecodePixels = 50'000'000;
+
+qint64 Area(QSize size)
+{
+    return static_cast<qint64>(size.width()) * size.height();
+}
+
+qint64 FullDecodePixelLimit()
+{
+    const qint64 megabytes = QImageReader::allocationLimit();
+    return megabytes > 0 ? std::min(kMaxFullDecodePixels, megabytes * 1024 * 1024 / 4) : kMaxFullDecodePixels;
+}
 
 std::string LowerExtension(const std::string& file)
 {
-    std::string extension = std::filesystem::path(file).extension().string();
+    std::string extension = fs::path(file).extension().string();
     if (!extension.empty())
         extension.erase(0, 1);
     for (char& c : extension)
@@ -33,6 +55,7 @@ QImage FromRaster(const RasterImage& raster)
     return image;
 }
 
+// The types Qt's readers lack (metafiles) through the picture codec layer, in full.
 QImage LoadWithCodec(const std::string& file)
 {
     const ImageType type = ImageTypeFromExtension(LowerExtension(file));
@@ -44,26 +67,213 @@ QImage LoadWithCodec(const std::string& file)
     return FromRaster(raster);
 }
 
+enum class DecodeRoute {
+    Full, // Qt decodes every pixel
+    JpegScaled, // Qt's JPEG reader scales by 1/2, 1/4 or 1/8 while decoding
+    Reduced, // the codec layer averages blocks as the rows stream in
+};
+
+struct PictureHeader {
+    QSize stored; // as stored
+    QSize upright; // after the orientation
+    QImageIOHandler::Transformations transformation;
+    DecodeRoute route = DecodeRoute::Full;
+    ImageType type = ImageType::None; // the codec layer's type for DecodeRoute::Reduced
+};
+
+// The header as Qt reads it; false when Qt cannot read one.
+bool ReadHeader(QImageReader& reader, PictureHeader& header)
+{
+    reader.setAutoTransform(true);
+    header.stored = reader.size();
+    if (!header.stored.isValid() || header.stored.isEmpty())
+        return false;
+    header.transformation = reader.transformation();
+    header.upright = header.transformation.testFlag(QImageIOHandler::TransformationRotate90)
+        ? header.stored.transposed()
+        : header.stored;
+    const QByteArray format = reader.format();
+    if (format == "jpeg" || format == "jpg") {
+        header.route = DecodeRoute::JpegScaled;
+    } else if (format == "png") {
+        header.route = DecodeRoute::Reduced;
+        header.type = ImageType::Png;
+    } else if (format == "tiff" || format == "tif") {
+        header.route = DecodeRoute::Reduced;
+        header.type = ImageType::Tiff;
+    }
+    return true;
+}
+
+// The hard limits: whatever is decoded reduced may be large, whatever is decoded in full must fit.
+bool WithinLimits(const PictureHeader& header)
+{
+    if (header.route == DecodeRoute::Full)
+        return DimensionsAcceptable(header.stored.width(), header.stored.height())
+            && Area(header.stored) <= FullDecodePixelLimit();
+    return ReducedDimensionsAcceptable(header.stored.width(), header.stored.height());
+}
+
+// The largest whole factor that still leaves the upright picture at least `atLeast` (1 for none).
+int ReductionFactor(QSize upright, QSize atLeast)
+{
+    if (atLeast.isEmpty())
+        return 1;
+    const qint64 factor = std::min(static_cast<qint64>(upright.width()) / atLeast.width(),
+        static_cast<qint64>(upright.height()) / atLeast.height());
+    return static_cast<int>(std::clamp<qint64>(factor, 1, 1 << 16));
+}
+
+QImage Upright(QImage image, QImageIOHandler::Transformations transformation)
+{
+    const bool mirror = transformation.testFlag(QImageIOHandler::TransformationMirror);
+    const bool flip = transformation.testFlag(QImageIOHandler::TransformationFlip);
+    if (mirror || flip)
+        image = image.mirrored(mirror, flip);
+    if (transformation.testFlag(QImageIOHandler::TransformationRotate90))
+        image = image.transformed(QTransform().rotate(90));
+    return image;
+}
+
+QImage DecodeReducedUpright(const std::string& file, const PictureHeader& header, int factor)
+{
+    ReducedPicture reduced;
+    if (!DecodeReduced(file, header.type, factor, reduced))
+        return {};
+    const bool opaque = std::all_of(
+        reduced.pixels.begin(), reduced.pixels.end(), [](uint32_t pixel) { return pixel >> 24 == 0xFF; });
+    QImage image(
+        reduced.width, reduced.height, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+    const size_t rowBytes = static_cast<size_t>(reduced.width) * sizeof(uint32_t);
+    for (int y = 0; y < reduced.height; ++y)
+        std::memcpy(
+            image.scanLine(y), reduced.pixels.data() + static_cast<size_t>(y) * reduced.width, rowBytes);
+    return Upright(std::move(image), header.transformation);
+}
+
 } // namespace
 
-QImage LoadUprightPicture(const std::string& file)
+PictureCheck CheckPictureFile(const std::string& file)
 {
+    std::error_code error;
+    const fs::file_status status = fs::status(file, error);
+    if (file.empty() || !fs::exists(status))
+        return { PictureVerdict::Missing, {} };
+    if (!fs::is_regular_file(status))
+        return { PictureVerdict::NotAFile, {} };
+    const std::uintmax_t bytes = fs::file_size(file, error);
+    if (!error && bytes == 0)
+        return { PictureVerdict::Empty, {} };
+    if (!std::ifstream(file, std::ios::binary))
+        return { PictureVerdict::Unopenable, {} };
+
     QImageReader reader(QString::fromStdString(file));
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
-    if (!image.isNull())
-        return image;
-    return LoadWithCodec(file);
+    if (reader.canRead()) {
+        PictureHeader header;
+        if (!ReadHeader(reader, header))
+            return { PictureVerdict::Unreadable, {} };
+        if (!WithinLimits(header))
+            return { PictureVerdict::TooLarge, header.upright };
+        return { PictureVerdict::Readable, header.upright };
+    }
+    const QImage decoded = LoadWithCodec(file);
+    if (!decoded.isNull())
+        return { PictureVerdict::Readable, decoded.size() };
+    // A type Qt recognises by its contents that it still cannot read is damaged.
+    if (!QImageReader::imageFormat(QString::fromStdString(file)).isEmpty())
+        return { PictureVerdict::Unreadable, {} };
+    return { PictureVerdict::NotAPicture, {} };
+}
+
+std::string PictureCheckText(const PictureCheck& check)
+{
+    switch (check.verdict) {
+    case PictureVerdict::Readable:
+        return "readable";
+    case PictureVerdict::Missing:
+        return "missing";
+    case PictureVerdict::NotAFile:
+        return "not a file";
+    case PictureVerdict::Empty:
+        return "empty";
+    case PictureVerdict::Unopenable:
+        return "unreadable (cannot be opened)";
+    case PictureVerdict::NotAPicture:
+        return "not a picture";
+    case PictureVerdict::Unreadable:
+        return "unreadable (damaged)";
+    case PictureVerdict::TooLarge:
+        return "too large (" + std::to_string(check.size.width()) + " x "
+            + std::to_string(check.size.height()) + " pixels)";
+    }
+    return "unreadable";
 }
 
 bool IsDecodablePicture(const std::string& file)
 {
-    if (file.empty() || !std::filesystem::is_regular_file(file))
-        return false;
+    return CheckPictureFile(file).verdict == PictureVerdict::Readable;
+}
+
+QSize ReadPictureSize(const std::string& file)
+{
     QImageReader reader(QString::fromStdString(file));
-    if (reader.canRead() && reader.size().isValid() && !reader.size().isEmpty())
-        return true;
-    return !LoadWithCodec(file).isNull();
+    PictureHeader header;
+    if (ReadHeader(reader, header))
+        return WithinLimits(header) ? header.upright : QSize();
+    if (reader.canRead())
+        return {}; // a damaged header of a type Qt reads
+    return LoadWithCodec(file).size();
+}
+
+QImage DecodePicture(const std::string& file, QSize atLeast)
+{
+    QImageReader reader(QString::fromStdString(file));
+    PictureHeader header;
+    if (!ReadHeader(reader, header))
+        return reader.canRead() ? QImage() : LoadWithCodec(file);
+    if (!WithinLimits(header))
+        return {};
+    int factor = ReductionFactor(header.upright, atLeast);
+    switch (header.route) {
+    case DecodeRoute::Reduced: {
+        // A picture too large to hold in full is reduced even when asked for its own size.
+        const double excess = static_cast<double>(Area(header.stored)) / FullDecodePixelLimit();
+        if (excess > 1)
+            factor = std::max(factor, static_cast<int>(std::ceil(std::sqrt(excess))));
+        if (factor >= 2)
+            return DecodeReducedUpright(file, header, factor);
+        break;
+    }
+    case DecodeRoute::JpegScaled: {
+        // The largest DCT scale-down that still covers `atLeast`, or more when the picture is too
+        // large to hold in full.
+        int reduction = 1;
+        while (reduction < 8 && factor >= reduction * 2)
+            reduction *= 2;
+        while (reduction < 8 && Area(header.stored) / (reduction * reduction) > FullDecodePixelLimit())
+            reduction *= 2;
+        if (reduction > 1) {
+            // The scaled size is the stored (not yet turned) size divided exactly, which libjpeg
+            // reaches by DCT scaling alone.
+            const QSize scaled((header.stored.width() + reduction - 1) / reduction,
+                (header.stored.height() + reduction - 1) / reduction);
+            if (Area(scaled) > FullDecodePixelLimit())
+                return {};
+            reader.setScaledSize(scaled);
+        }
+        break;
+    }
+    case DecodeRoute::Full:
+        break;
+    }
+    return reader.read();
+}
+
+QImage LoadUprightPicture(const std::string& file)
+{
+    return DecodePicture(file);
 }
 
 QImage DrawFittedPicture(const std::string& file, int width, int height)
@@ -71,34 +281,19 @@ QImage DrawFittedPicture(const std::string& file, int width, int height)
     if (width <= 0 || height <= 0)
         return {};
     QImage picture;
-    QSize original; // upright size of the file, which the geometry follows even when decoded smaller
-    {
-        // Large photos are decoded straight at a reduced size (JPEG scales while decoding), which is what
-        // makes thumbnails of camera pictures quick; the fitting below then works on the upright size.
-        QImageReader reader(QString::fromStdString(file));
-        reader.setAutoTransform(true);
-        QSize stored = reader.size();
-        if (stored.isValid() && !stored.isEmpty()) {
-            const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-            const QSize upright = turned ? stored.transposed() : stored;
-            original = upright;
-            const float fit = std::min(static_cast<float>(width) / static_cast<float>(upright.width()),
-                static_cast<float>(height) / static_cast<float>(upright.height()));
-            if (fit < 0.5f) {
-                const QSize reduced(
-                    std::max(1, static_cast<int>(static_cast<float>(stored.width()) * fit * 2)),
-                    std::max(1, static_cast<int>(static_cast<float>(stored.height()) * fit * 2)));
-                reader.setScaledSize(reduced);
-            }
-        }
-        picture = reader.read();
+    const QSize original
+        = ReadPictureSize(file); // upright; the geometry follows it even when decoded smaller
+    if (!original.isEmpty()) {
+        const float fit = std::min(static_cast<float>(width) / static_cast<float>(original.width()),
+            static_cast<float>(height) / static_cast<float>(original.height()));
+        // Large photos are decoded straight at a reduced size, which keeps thumbnails of camera
+        // pictures and panoramas quick and small.
+        picture = DecodePicture(file,
+            QSize(std::max(1, static_cast<int>(static_cast<float>(original.width()) * fit)),
+                std::max(1, static_cast<int>(static_cast<float>(original.height()) * fit))));
     }
-    if (picture.isNull())
-        picture = LoadWithCodec(file);
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
         return {};
-    if (!original.isValid() || original.isEmpty() || picture.size() == original)
-        original = picture.size();
     const float pictureWidth = static_cast<float>(original.width());
     const float pictureHeight = static_cast<float>(original.height());
     const float scale

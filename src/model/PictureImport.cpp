@@ -10,6 +10,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Why the slideshow refused `file`.
+std::string SkipReason(const Slideshow& show, const std::string& file)
+{
+    for (const auto& picture : show.pictures)
+        if (picture->workingFile == file)
+            return "already in the slideshow";
+    const PictureCheck check = CheckPictureFile(file);
+    return check.verdict == PictureVerdict::Readable ? "refused" : PictureCheckText(check);
+}
+
 ImportResult FillSlideshow(
     SlideshowProject& project, int index, const std::vector<std::string>& files, bool defaultMusic)
 {
@@ -17,9 +27,16 @@ ImportResult FillSlideshow(
     if (defaultMusic)
         show.AddDefaultAudio();
     bool tooMany = false;
+    ImportResult result;
     for (const std::string& file : files) {
-        if (show.AddPicture(file, project.defaults) != 0)
+        if (!IsAcceptedPictureFile(file)) {
+            result.skipped.push_back({ file, "not a picture type slideshows take" });
             continue;
+        }
+        if (show.AddPicture(file, project.defaults) != 0) {
+            result.skipped.push_back({ file, SkipReason(show, file) });
+            continue;
+        }
         project.paths.searchFolder = fs::path(file).parent_path().string();
         project.CheckOutputSize();
         if (project.IsOutputTooLarge()) {
@@ -30,19 +47,22 @@ ImportResult FillSlideshow(
     }
     if (show.pictures.empty()) {
         project.RemoveSlideshow(index);
-        return { tooMany ? ImportStatus::TooMany : ImportStatus::Empty, -1 };
+        result.status = tooMany ? ImportStatus::TooMany : ImportStatus::Empty;
+        return result;
     }
     project.services.Log("Add Slideshow named " + show.name);
     project.modified = true;
-    return { tooMany ? ImportStatus::TooMany : ImportStatus::Added, index };
+    result.status = tooMany ? ImportStatus::TooMany : ImportStatus::Added;
+    result.slideshow = index;
+    return result;
 }
 
 } // namespace
 
 bool IsAcceptedPictureFile(const std::string& path)
 {
-    static constexpr std::array<std::string_view, 11> kExtensions
-        = { "bmp", "gif", "jpg", "jpeg", "png", "ico", "tif", "tiff", "wmf", "emf", "xif" };
+    static constexpr std::array<std::string_view, 12> kExtensions
+        = { "bmp", "gif", "jpg", "jpeg", "png", "ico", "tif", "tiff", "wmf", "emf", "xif", "webp" };
     std::string extension = fs::path(path).extension().string();
     if (extension.size() < 2)
         return false;
@@ -52,14 +72,21 @@ bool IsAcceptedPictureFile(const std::string& path)
     return std::find(kExtensions.begin(), kExtensions.end(), extension) != kExtensions.end();
 }
 
-std::vector<std::string> PictureFilesInFolder(const std::string& folder)
+std::vector<std::string> PictureFilesInFolder(const std::string& folder, std::vector<std::string>* others)
 {
     std::vector<std::string> files;
     std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        if (it->is_regular_file(error) && IsAcceptedPictureFile(it->path().string()))
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (!it->is_regular_file(error))
+            continue;
+        if (IsAcceptedPictureFile(it->path().string()))
             files.push_back(it->path().string());
+        else if (others)
+            others->push_back(it->path().string());
+    }
     std::sort(files.begin(), files.end());
+    if (others)
+        std::sort(others->begin(), others->end());
     return files;
 }
 
@@ -105,7 +132,7 @@ ImportResult AddSlideshowWithPictures(
 {
     if (project.AddSlideshow(project.NextSlideshowName()) != 0) {
         project.services.Notify(NoticeKind::Question, "Slideshow name conflict or is NULL!");
-        return { ImportStatus::Refused, -1 };
+        return { ImportStatus::Refused, -1, {} };
     }
     return FillSlideshow(project, static_cast<int>(project.slideshows.size()) - 1, files, defaultMusic);
 }
@@ -115,9 +142,13 @@ std::vector<ImportResult> ImportPictureFolders(
 {
     std::vector<ImportResult> results;
     for (const std::string& folder : folders) {
-        const std::vector<std::string> files = PictureFilesInFolder(folder);
+        std::vector<std::string> others;
+        const std::vector<std::string> files = PictureFilesInFolder(folder, &others);
+        std::vector<SkippedFile> notPictures;
+        for (std::string& other : others)
+            notPictures.push_back({ std::move(other), "not a picture" });
         if (files.empty()) {
-            results.push_back({ ImportStatus::Empty, -1 });
+            results.push_back({ ImportStatus::Empty, -1, std::move(notPictures) });
             continue;
         }
         std::string name = fs::path(folder).lexically_normal().filename().string();
@@ -125,10 +156,13 @@ std::vector<ImportResult> ImportPictureFolders(
             name = fs::path(folder).lexically_normal().parent_path().filename().string(); // "photos/"
         const int index = AddSlideshowNamedAfter(project, name);
         if (index < 0) {
-            results.push_back({ ImportStatus::Refused, -1 });
+            results.push_back({ ImportStatus::Refused, -1, std::move(notPictures) });
             continue;
         }
         results.push_back(FillSlideshow(project, index, files, defaultMusic));
+        std::vector<SkippedFile>& skipped = results.back().skipped;
+        skipped.insert(skipped.begin(), std::make_move_iterator(notPictures.begin()),
+            std::make_move_iterator(notPictures.end()));
         if (results.back().status == ImportStatus::TooMany) {
             project.services.Notify(NoticeKind::Warning, "Add too many images then output disk can contain!");
             break;

@@ -2,6 +2,7 @@
 // music, the size check after every picture, and empty slideshows removed again.
 #pragma once
 
+#include "model/PictureFile.h"
 #include "model/SlideshowProject.h"
 
 #include <string>
@@ -9,11 +10,14 @@
 
 namespace slidecaster {
 
-// Extensions the picture choosers accept ("bmp", "jpg", ...), compared without regard to case.
+// The picture types slideshows take, by extension ("bmp", "jpg", "webp", ...), compared without
+// regard to case: the one list of the picture choosers, folder imports and `encode`.
 bool IsAcceptedPictureFile(const std::string& path);
 
-// The accepted files directly in `folder` (not in sub-folders), sorted by name.
-std::vector<std::string> PictureFilesInFolder(const std::string& folder);
+// The accepted files directly in `folder` (not in sub-folders), sorted by name. The other files
+// there, sorted, go to `others` when given.
+std::vector<std::string> PictureFilesInFolder(
+    const std::string& folder, std::vector<std::string>* others = nullptr);
 
 // A new slideshow named after `name` (cut to 15 characters, blanks at the end dropped; the next
 // "Slideshow_<n>" when nothing is left); while the name clashes, its tail is replaced by "+" signs within
@@ -31,15 +35,18 @@ enum class ImportStatus {
 struct ImportResult {
     ImportStatus status = ImportStatus::Empty;
     int slideshow = -1; // index of the new slideshow when one was kept
+    std::vector<SkippedFile> skipped; // in the order the files were met
 };
 
 // The new-slideshow flow: the next free "Slideshow_<n>" name, the default music unless `defaultMusic` is
 // false, then every file with the project defaults (skipping missing, undecodable and repeated files,
-// and taking back a picture that makes the output too large). Logs "Add Slideshow named <name>".
+// each listed with its reason, and taking back a picture that makes the output too large). Logs
+// "Add Slideshow named <name>".
 ImportResult AddSlideshowWithPictures(
     SlideshowProject& project, const std::vector<std::string>& files, bool defaultMusic = true);
 
-// One slideshow per folder, named after it, holding the folder's accepted files. Stops after a folder
+// One slideshow per folder, named after it, holding the folder's accepted files; the folder's other
+// files are listed as skipped ("not a picture"), before the pictures it could not take. Stops after a folder
 // that had too many pictures and tells the user "Add too many images then output disk can contain!".
 std::vector<ImportResult> ImportPictureFolders(
     SlideshowProject& project, const std::vector<std::string>& folders, bool defaultMusic = true);

@@ -4,6 +4,7 @@
 #include "model/MarkupDocument.h"
 #include "model/MarkupFile.h"
 #include "model/MarkupNumber.h"
+#include "model/PictureFile.h"
 #include "model/Preferences.h"
 #include "model/TransitionStorage.h"
 
@@ -212,9 +213,10 @@ private:
 
 class ProjectReader {
 public:
-    ProjectReader(SlideshowProject& project, MarkupDocument& document)
+    ProjectReader(SlideshowProject& project, MarkupDocument& document, std::vector<SkippedFile>* skipped)
         : project_(project)
         , doc_(document)
+        , skipped_(skipped)
     {
     }
 
@@ -245,6 +247,7 @@ private:
 
     SlideshowProject& project_;
     MarkupDocument& doc_;
+    std::vector<SkippedFile>* skipped_; // may be null
     bool full_ = false; // the project holds its 50 slideshows
 };
 
@@ -342,8 +345,16 @@ bool ProjectReader::ReadPicture(Slideshow& show)
 {
     if (!Find("strOriginalFile"))
         return false;
-    if (show.AddPicture(Text(), project_.defaults) != 0)
-        return true; // missing, undecodable or already there: skipped
+    if (show.AddPicture(Text(), project_.defaults) != 0) {
+        // Missing or undecodable: skipped, but never silently. A repeated picture was never shown.
+        const PictureCheck check = CheckPictureFile(Text());
+        if (check.verdict != PictureVerdict::Readable) {
+            project_.services.Log("Skip picture " + Text() + ": " + PictureCheckText(check));
+            if (skipped_)
+                skipped_->push_back({ Text(), PictureCheckText(check) });
+        }
+        return true;
+    }
     PictureItem& picture = *show.pictures.back();
     if (Find("m_strTempFile") && !Text().empty())
         picture.workingFile = Text();
@@ -501,7 +512,7 @@ ProjectSaveResult SaveProject(SlideshowProject& project)
     return result;
 }
 
-bool LoadProject(SlideshowProject& project)
+bool LoadProject(SlideshowProject& project, std::vector<SkippedFile>* skipped)
 {
     const MarkupFileText file = ReadMarkupFile(project.paths.projectFile);
     if (!file.ok)
@@ -510,18 +521,18 @@ bool LoadProject(SlideshowProject& project)
     if (!document.SetDocument(file.text))
         project.services.Notify(NoticeKind::Warning, "can not set Doc!");
     AudioLengthMemo memo(project.services);
-    ProjectReader reader(project, document);
+    ProjectReader reader(project, document, skipped);
     const bool ok = reader.Read();
     if (ok)
         project.paths.savedProjectFile = project.paths.projectFile;
     return ok;
 }
 
-bool OpenProject(SlideshowProject& project, const std::string& file)
+bool OpenProject(SlideshowProject& project, const std::string& file, std::vector<SkippedFile>* skipped)
 {
     project.RemoveAllSlideshows();
     project.paths.projectFile = file;
-    const bool ok = LoadProject(project);
+    const bool ok = LoadProject(project, skipped);
     project.CheckOutputSize();
     return ok;
 }

@@ -1,6 +1,7 @@
 // Encodes one slideshow into one video file.
 #include "output/EncodeSlideshow.h"
 
+#include "model/PictureFile.h"
 #include "modules/encoder/FenwixEncoder.h"
 #include "output/FrameRateText.h"
 #include "output/I420Conversion.h"
@@ -98,6 +99,13 @@ EncoderArguments ArgumentsOf(const OutputProfile& profile)
     return a;
 }
 
+// Why a picture the renderer could not draw failed, in the user's words.
+std::string NotDrawnReason(const std::string& file)
+{
+    const PictureCheck check = CheckPictureFile(file);
+    return check.verdict == PictureVerdict::Readable ? "it does not decode" : PictureCheckText(check);
+}
+
 } // namespace
 
 std::int64_t EncodedFrameCount(const Slideshow& slideshow, const OutputProfile& profile)
@@ -186,7 +194,14 @@ RenderResult EncodeSlideshow(const EncodeRequest& request, const OutputProfile* 
     }
 
     // Everything the worker reads is copied before the first frame.
-    const SlideshowSource source(slideshow, request.background);
+    SlideshowSource source(slideshow, request.background);
+    source.SetNotDrawnHandler([&request](int index, const std::string& file) {
+        const std::string message = "Picture " + std::to_string(index + 1) + " (" + file
+            + ") cannot be drawn: " + NotDrawnReason(file) + "; its slide shows the background";
+        WriteLog(message);
+        if (request.pictureNotDrawn)
+            request.pictureNotDrawn(message);
+    });
     std::vector<std::uint8_t> i420(I420FrameSize(size->width, size->height));
     const YuvMatrix matrix = MatrixForFrameHeight(size->height);
     RenderResult result = kRenderOk;

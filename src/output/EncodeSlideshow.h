@@ -25,6 +25,9 @@ struct EncodeRequest {
     // frames are drawn with square pixels at this shape and resampled to the stored width. Profiles
     // with square pixels ignore it.
     AspectRatio aspectRatio = AspectRatio::FourByThree;
+    // Hears, from the render thread, one message per picture that cannot be drawn (its slide shows
+    // the background); the message is in the run log already.
+    std::function<void(const std::string& message)> pictureNotDrawn;
 };
 
 // 0 when every frame was encoded and the file was finished; 1 when the module, one of its entry

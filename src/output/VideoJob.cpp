@@ -362,6 +362,8 @@ int VideoJob::MakeSlideshowVideo(Snapshot& snapshot, std::size_t index, std::str
     request.progress = [&](int value, void*) { observer_.JobProgress(JobProgressPosition(scale, value)); };
     request.stopEvent = &stop_;
     request.background = 0xFF000000;
+    request.pictureNotDrawn
+        = [this](const std::string& message) { observer_.JobMessage(JobNotice::Warning, message, ""); };
     WriteLogFormat("Begin make Slideshow video index:%d", static_cast<int>(index));
     const int result = options_.encodeSlideshow(request, profile_, reason);
     WriteLogFormat("End make Slideshow return value:%d", result);

@@ -24,6 +24,13 @@ public:
     // The file BeginRender shows first (the outgoing picture of a transition preview).
     virtual std::string FirstPictureFile() const = 0;
     virtual QRgb Background() const = 0;
+    // Told once for every picture whose file cannot be drawn (missing, damaged, ...): its frames show
+    // the background. Called on the render thread; ignored unless a driver listens.
+    virtual void PictureNotDrawn(int pictureIndex, const std::string& file) const
+    {
+        (void)pictureIndex;
+        (void)file;
+    }
 };
 
 } // namespace slidecaster

@@ -85,9 +85,15 @@ const TransitionSettings& CurrentTransition(const RenderContext& c)
     return fallback;
 }
 
-int CurrentImageEffect(const RenderContext& c) { return c.stepImageEffect; }
+int CurrentImageEffect(const RenderContext& c)
+{
+    return c.stepImageEffect;
+}
 
-QRgb CurrentBackground(const RenderContext& c) { return c.owner->Background(); }
+QRgb CurrentBackground(const RenderContext& c)
+{
+    return c.owner->Background();
+}
 
 namespace {
 
@@ -135,8 +141,8 @@ DecodedPicture DecodeForStep(std::string file, int kind, QSize frame)
 void DecodeNextAhead(RenderContext& c)
 {
     const int next = c.pictureIndex + 1;
-    if (!c.decodeAhead || c.nextPicture.valid() || next >= static_cast<int>(c.plannedEffects.size()) ||
-        !PoolHasFreeThread())
+    if (!c.decodeAhead || c.nextPicture.valid() || next >= static_cast<int>(c.plannedEffects.size())
+        || !PoolHasFreeThread())
         return;
     const QSize frame(c.pictureState.frameWidth, c.pictureState.frameHeight);
     auto decode = std::make_shared<std::packaged_task<DecodedPicture()>>(
@@ -161,7 +167,10 @@ QImage TakeFittedBitmap(RenderContext& c, const std::string& file, int kind, QSi
 
 } // namespace
 
-void ResolveStepChoices(RenderContext& c) { Apply(c, ChoicesOf(*c.owner, c.pictureIndex)); }
+void ResolveStepChoices(RenderContext& c)
+{
+    Apply(c, ChoicesOf(*c.owner, c.pictureIndex));
+}
 
 RenderResult BeginRender(RenderContext& c)
 {
@@ -186,11 +195,16 @@ void LoadStepPicture(RenderContext& c)
     const QSize fitted(state.fittedWidth, state.fittedHeight);
     if (!fitted.isEmpty())
         state.fittedBitmap = TakeFittedBitmap(c, file, kind, FittedBitmapSize(kind, fitted, picture));
+    if (state.fittedBitmap.isNull())
+        c.owner->PictureNotDrawn(c.pictureIndex, file);
     c.effectFrame = 0;
     DecodeNextAhead(c);
 }
 
-RenderResult EmitFrame(RenderContext& c) { return EmitFrameOf(c, c.frameBitmap); }
+RenderResult EmitFrame(RenderContext& c)
+{
+    return EmitFrameOf(c, c.frameBitmap);
+}
 
 RenderResult EmitFrameOf(RenderContext& c, const QImage& frame)
 {
@@ -235,14 +249,14 @@ StepFrames FramesOfStep(const RenderSource& source, FrameRate rate, int index)
         return {};
     if (rate.IsWhole()) {
         const std::int64_t perSecond = rate.num;
-        return {static_cast<int>(std::min<std::int64_t>(perSecond * (transition + display), INT32_MAX)),
-                static_cast<int>(std::min<std::int64_t>(perSecond * transition, INT32_MAX))};
+        return { static_cast<int>(std::min<std::int64_t>(perSecond * (transition + display), INT32_MAX)),
+            static_cast<int>(std::min<std::int64_t>(perSecond * transition, INT32_MAX)) };
     }
     const std::int64_t before = SecondsBefore(source, index);
     const std::int64_t start = rate.FramesIn(before);
     const std::int64_t end = rate.FramesIn(before + transition + display);
     const std::int64_t transitionEnd = rate.FramesIn(before + transition);
-    return {static_cast<int>(end - start), static_cast<int>(std::min(transitionEnd, end) - start)};
+    return { static_cast<int>(end - start), static_cast<int>(std::min(transitionEnd, end) - start) };
 }
 
 std::int64_t TotalRunFrames(const RenderSource& source, FrameRate rate)

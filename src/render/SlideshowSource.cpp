@@ -3,7 +3,8 @@
 
 namespace slidecaster {
 
-SlideshowSource::SlideshowSource(const Slideshow& slideshow, QRgb background) : background_(background)
+SlideshowSource::SlideshowSource(const Slideshow& slideshow, QRgb background)
+    : background_(background)
 {
     pictures_.reserve(slideshow.pictures.size());
     for (const auto& picture : slideshow.pictures) {
@@ -19,8 +20,15 @@ SlideshowSource::SlideshowSource(const Slideshow& slideshow, QRgb background) : 
 }
 
 SlideshowSource::SlideshowSource(std::vector<SourcePicture> pictures, QRgb background)
-    : pictures_(std::move(pictures)), background_(background)
+    : pictures_(std::move(pictures))
+    , background_(background)
 {
+}
+
+void SlideshowSource::PictureNotDrawn(int index, const std::string& file) const
+{
+    if (notDrawn_)
+        notDrawn_(index, file);
 }
 
 const SourcePicture* SlideshowSource::At(int index) const
@@ -61,10 +69,15 @@ std::string SlideshowSource::PictureFile(int index) const
 }
 
 TransitionPairSource::TransitionPairSource(std::string from, std::string to, int effect,
-                                           std::unique_ptr<TransitionSettings> transition, int transitionSeconds,
-                                           int displaySeconds, QRgb background)
-    : from_(std::move(from)), to_(std::move(to)), effect_(effect), transition_(std::move(transition)),
-      transitionSeconds_(transitionSeconds), displaySeconds_(displaySeconds), background_(background)
+    std::unique_ptr<TransitionSettings> transition, int transitionSeconds, int displaySeconds,
+    QRgb background)
+    : from_(std::move(from))
+    , to_(std::move(to))
+    , effect_(effect)
+    , transition_(std::move(transition))
+    , transitionSeconds_(transitionSeconds)
+    , displaySeconds_(displaySeconds)
+    , background_(background)
 {
 }
 

@@ -5,6 +5,7 @@
 #include "model/Slideshow.h"
 #include "render/RenderSource.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,19 +32,26 @@ public:
     std::string PictureFile(int index) const override;
     std::string FirstPictureFile() const override { return PictureFile(0); }
     QRgb Background() const override { return background_; }
+    void PictureNotDrawn(int index, const std::string& file) const override;
+
+    // Who hears of pictures that cannot be drawn; set before the run starts.
+    using NotDrawnHandler = std::function<void(int pictureIndex, const std::string& file)>;
+    void SetNotDrawnHandler(NotDrawnHandler handler) { notDrawn_ = std::move(handler); }
 
 private:
     const SourcePicture* At(int index) const;
 
     std::vector<SourcePicture> pictures_;
     QRgb background_;
+    NotDrawnHandler notDrawn_;
 };
 
 // One transition between two pictures (the transition preview and the contact sheet).
 class TransitionPairSource final : public RenderSource {
 public:
-    TransitionPairSource(std::string from, std::string to, int effect, std::unique_ptr<TransitionSettings> transition,
-                         int transitionSeconds, int displaySeconds, QRgb background);
+    TransitionPairSource(std::string from, std::string to, int effect,
+        std::unique_ptr<TransitionSettings> transition, int transitionSeconds, int displaySeconds,
+        QRgb background);
 
     int PictureCount() const override { return 2; }
     const TransitionSettings* Transition(int) const override { return transition_.get(); }

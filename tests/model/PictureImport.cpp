@@ -2,6 +2,9 @@
 #include "model/PictureImport.h"
 
 #include "ProjectFixture.h"
+#include "model/PictureFile.h"
+
+#include <QBuffer>
 
 using namespace slidecaster;
 using namespace slidecaster::testing_support;
@@ -98,4 +101,111 @@ TEST_F(ProjectTest, ImportStopsWhenTheOutputWouldGrowTooLarge)
     EXPECT_FALSE(project.IsOutputTooLarge());
     ASSERT_FALSE(notifier.messages.empty());
     EXPECT_EQ(notifier.messages.back(), "Add too many images then output disk can contain!");
+}
+
+namespace {
+
+// A JPEG whose header claims `width` x `height` over the data of a 16 x 16 picture.
+std::string JpegClaiming(int width, int height)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImage small(16, 16, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    small.save(&buffer, "JPEG");
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    EXPECT_GT(sof, 0);
+    jpeg[sof + 5] = static_cast<char>(height >> 8);
+    jpeg[sof + 6] = static_cast<char>(height);
+    jpeg[sof + 7] = static_cast<char>(width >> 8);
+    jpeg[sof + 8] = static_cast<char>(width);
+    return jpeg.toStdString();
+}
+
+} // namespace
+
+TEST_F(ProjectTest, EverySkippedFileIsNamedWithItsReason)
+{
+    const std::string folder = base / "mixed";
+    WritePicture(folder + "/a.png");
+    WritePicture(folder + "/b.webp"); // a type of its own since Qt's plugins read it
+    WriteText(folder + "/notes.txt", "x");
+    WriteText(folder + "/empty.jpg", "");
+    WriteText(folder + "/broken.jpg", "not a picture");
+    WriteText(folder + "/damaged.png", std::string("\x89PNG\r\n\x1a\n", 8) + "garbage after the signature");
+    WriteText(folder + "/huge.jpg", JpegClaiming(60000, 60000)); // 3.6 gigapixels: no picture is that large
+    WriteText(folder + "/fine.jpg", JpegClaiming(6000, 4000)); // claims a size a photo has: kept
+    std::filesystem::create_directories(folder + "/inner"); // folders are not files
+
+    const std::vector<ImportResult> results = ImportPictureFolders(project, { folder });
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].status, ImportStatus::Added);
+    const Slideshow& show = *project.slideshows.at(0);
+    ASSERT_EQ(show.pictures.size(), 3u);
+    EXPECT_EQ(show.pictures[0]->fileName, "a.png");
+    EXPECT_EQ(show.pictures[1]->fileName, "b.webp");
+    EXPECT_EQ(show.pictures[2]->fileName, "fine.jpg");
+
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        { "notes.txt", "not a picture" },
+        { "broken.jpg", "not a picture" },
+        { "damaged.png", "unreadable (damaged)" },
+        { "empty.jpg", "empty" },
+        { "huge.jpg", "too large (60000 x 60000 pixels)" },
+    };
+    ASSERT_EQ(results[0].skipped.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].first);
+        EXPECT_EQ(results[0].skipped[i].path, folder + "/" + expected[i].first);
+        EXPECT_EQ(results[0].skipped[i].reason, expected[i].second);
+    }
+
+    // Chosen files: the same reasons, the one list of types, and files met twice.
+    const ImportResult chosen = AddSlideshowWithPictures(project,
+        { folder + "/a.png", base / "missing.png", folder + "/a.png", folder + "/notes.txt",
+            folder + "/huge.jpg", folder });
+    EXPECT_EQ(chosen.status, ImportStatus::Added);
+    const std::vector<std::pair<std::string, std::string>> chosenExpected = {
+        { base / "missing.png", "missing" },
+        { folder + "/a.png", "already in the slideshow" },
+        { folder + "/notes.txt", "not a picture type slideshows take" },
+        { folder + "/huge.jpg", "too large (60000 x 60000 pixels)" },
+        { folder, "not a picture type slideshows take" },
+    };
+    ASSERT_EQ(chosen.skipped.size(), chosenExpected.size());
+    for (std::size_t i = 0; i < chosenExpected.size(); ++i) {
+        SCOPED_TRACE(chosenExpected[i].first);
+        EXPECT_EQ(chosen.skipped[i].path, chosenExpected[i].first);
+        EXPECT_EQ(chosen.skipped[i].reason, chosenExpected[i].second);
+    }
+}
+
+TEST(PictureFile, ChecksNameWhyAFileIsNoPicture)
+{
+    ScratchFolder folder;
+    const struct {
+        std::string name;
+        std::string bytes; // empty: not written
+        PictureVerdict verdict;
+    } cases[] = {
+        { "missing.png", "", PictureVerdict::Missing },
+        { "text.png", "just text", PictureVerdict::NotAPicture },
+        { "damaged.jpg", std::string("\xFF\xD8\xFF", 3) + "rest", PictureVerdict::Unreadable },
+        { "huge.jpg", JpegClaiming(40000, 40000), PictureVerdict::TooLarge }, // 1.6 gigapixels
+        { "large.jpg", JpegClaiming(30000, 20000), PictureVerdict::Readable }, // decoded at 1/8
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.bytes.empty())
+            WriteText(folder / c.name, c.bytes);
+        const PictureCheck check = CheckPictureFile(folder / c.name);
+        EXPECT_EQ(check.verdict, c.verdict) << PictureCheckText(check);
+        EXPECT_EQ(IsDecodablePicture(folder / c.name), c.verdict == PictureVerdict::Readable);
+    }
+    EXPECT_EQ(CheckPictureFile(folder.path().string()).verdict, PictureVerdict::NotAFile);
+    WriteText(folder / "empty.png", "");
+    EXPECT_EQ(CheckPictureFile(folder / "empty.png").verdict, PictureVerdict::Empty);
+    WritePicture(folder / "small.bmp", 300, 200);
+    EXPECT_EQ(CheckPictureFile(folder / "small.bmp").size, QSize(300, 200));
 }

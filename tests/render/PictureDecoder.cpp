@@ -1,9 +1,14 @@
-// Decoding pictures for rendering: orientation, reduced-scale decoding and hostile files.
+// Decoding pictures for rendering: orientation, reduced-scale decoding (JPEG by DCT scaling, PNG and
+// TIFF by block averages) and hostile files.
 #include "render/PictureDecoder.h"
+
+#include "BigPicture.h"
 #include "support/PixelCheck.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QImageReader>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -25,9 +30,9 @@ std::string WriteOrientedJpeg(const QTemporaryDir& dir, QSize upright)
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
     image.transformed(QTransform().rotate(-90)).save(&buffer, "JPEG", 95);
-    static const unsigned char app1[] = {0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 0x2A, 0x00,
-                                         0x08, 0x00, 0x00, 0x00, 0x01, 0x00, 0x12, 0x01, 0x03, 0x00, 0x01, 0x00,
-                                         0x00, 0x00, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    static const unsigned char app1[] = { 0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 0x2A,
+        0x00, 0x08, 0x00, 0x00, 0x00, 0x01, 0x00, 0x12, 0x01, 0x03, 0x00, 0x01, 0x00, 0x00, 0x00, 0x06, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00 };
     jpeg.insert(2, reinterpret_cast<const char*>(app1), sizeof app1);
     const QString path = dir.filePath("oriented.jpg");
     QFile file(path);
@@ -50,9 +55,9 @@ std::string WriteBytes(const QTemporaryDir& dir, const QString& name, const QByt
 TEST(PictureDecoder, AppliesTheOrientationAtEveryScale)
 {
     QTemporaryDir dir;
-    const std::string file = WriteOrientedJpeg(dir, {1600, 800});
+    const std::string file = WriteOrientedJpeg(dir, { 1600, 800 });
     EXPECT_EQ(ReadPictureSize(file), QSize(1600, 800));
-    for (const QSize target : {QSize(1600, 800), QSize(400, 200), QSize(100, 50)}) {
+    for (const QSize target : { QSize(1600, 800), QSize(400, 200), QSize(100, 50) }) {
         SCOPED_TRACE(target.width());
         const QImage image = DecodePictureAtSize(file, target);
         ASSERT_EQ(image.size(), target);
@@ -66,7 +71,7 @@ TEST(PictureDecoder, AppliesTheOrientationAtEveryScale)
 TEST(PictureDecoder, LargeJpegsDecodeReducedButNeverBelowTheTarget)
 {
     QTemporaryDir dir;
-    const std::string file = WriteOrientedJpeg(dir, {1600, 800});
+    const std::string file = WriteOrientedJpeg(dir, { 1600, 800 });
     const QImage reduced = DecodePicture(file, QSize(390, 190)); // 1/4 still covers it
     EXPECT_EQ(reduced.size(), QSize(400, 200));
     const QImage full = DecodePicture(file, QSize(900, 500));
@@ -87,7 +92,7 @@ TEST(PictureDecoder, HostileFilesGiveNoPicture)
     QByteArray huge = jpeg;
     const int sof = huge.indexOf(QByteArray("\xFF\xC0", 2));
     ASSERT_GT(sof, 0);
-    for (int i : {5, 7}) { // height and width: 60000
+    for (int i : { 5, 7 }) { // height and width: 60000
         huge[sof + i] = static_cast<char>(0xEA);
         huge[sof + i + 1] = static_cast<char>(0x60);
     }
@@ -105,5 +110,57 @@ TEST(PictureDecoder, HostileFilesGiveNoPicture)
         if (file.find("truncated") == std::string::npos) {
             EXPECT_TRUE(image.isNull());
         }
+    }
+}
+
+// PNGs and TIFFs decoded reduced give what decoding in full and shrinking gives: upright by the TIFF
+// orientation tag, transparent parts over black.
+TEST(PictureDecoder, ReducedPngsAndTiffsMatchTheFullDecode)
+{
+    QTemporaryDir dir;
+    constexpr int kWidth = 240, kHeight = 160;
+    const auto quarters = bigpicture::Quarters(kWidth, kHeight, 12);
+    const auto halfTransparent = [&](int y, uint8_t* rgba) {
+        quarters(y, rgba);
+        for (int x = 0; x < kWidth; ++x)
+            rgba[4 * x + 3] = x < kWidth / 2 ? 255 : 96;
+    };
+    struct Case {
+        std::string name;
+        bool written = false;
+    };
+    std::vector<Case> cases;
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        const std::string file = dir.filePath(QString("turned-%1.tif").arg(orientation)).toStdString();
+        cases.push_back(
+            { file, bigpicture::WriteTiff(file, kWidth, kHeight, quarters, { .orientation = orientation }) });
+    }
+    const std::string alphaPng = dir.filePath("alpha.png").toStdString();
+    cases.push_back({ alphaPng,
+        bigpicture::WritePng(
+            alphaPng, kWidth, kHeight, halfTransparent, { .alpha = true, .interlaced = true }) });
+    const std::string alphaTiff = dir.filePath("alpha.tif").toStdString();
+    cases.push_back(
+        { alphaTiff, bigpicture::WriteTiff(alphaTiff, kWidth, kHeight, halfTransparent, { .alpha = true }) });
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.written);
+        QImageReader reader(QString::fromStdString(c.name));
+        reader.setAutoTransform(true);
+        const QImage full = reader.read();
+        ASSERT_FALSE(full.isNull());
+        EXPECT_EQ(ReadPictureSize(c.name), full.size());
+        const QSize target = full.size() / 4; // a factor of four: the reduced route
+        QImage expected(target, QImage::Format_RGB32);
+        expected.fill(Qt::black);
+        QPainter(&expected).drawImage(QPoint(0, 0),
+            full.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                .scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        const QImage decoded = DecodePictureAtSize(c.name, target);
+        ASSERT_EQ(decoded.size(), target);
+        // Only the pixels along the edges may differ (the two shrink differently there).
+        const Difference difference = Compare(decoded, expected, 12);
+        EXPECT_LT(difference.pixelsOver, target.width() * target.height() / 20);
     }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "codec/RasterImage.h"
+#include "codec/ReducedDecoding.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,12 +26,16 @@ int ExifOrientation(std::span<const uint8_t> app1);
 
 bool DecodePng(std::span<const uint8_t> data, RasterImage& image);
 bool EncodePng(const RasterImage& image, std::vector<uint8_t>& out);
+// Streams the file's rows through a BlockAverager (see DecodeReduced).
+bool DecodePngReduced(const std::filesystem::path& file, int factor, ReducedPicture& out);
 
 bool DecodeGif(std::span<const uint8_t> data, RasterImage& image);
 bool EncodeGif(const RasterImage& image, std::vector<uint8_t>& out);
 
 bool DecodeTiff(std::span<const uint8_t> data, RasterImage& image);
 bool EncodeTiff(const RasterImage& image, std::vector<uint8_t>& out);
+// The first page in bands of rows through a BlockAverager (see DecodeReduced).
+bool DecodeTiffReduced(const std::filesystem::path& file, int factor, ReducedPicture& out);
 
 bool DecodeTga(std::span<const uint8_t> data, RasterImage& image);
 bool EncodeTga(const RasterImage& image, std::vector<uint8_t>& out);

@@ -1,9 +1,13 @@
 // PNG through libpng: palette and grey pictures stay palette pictures, everything else becomes
 // 24 bits with an alpha plane when the file has transparency.
+#include "codec/BlockAverager.h"
 #include "codec/DecodeLimits.h"
 #include "codec/formats/Formats.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <optional>
 #include <png.h>
 
 namespace slidecaster::formats {
@@ -237,6 +241,86 @@ bool Write(WriteJob& job)
 }
 
 } // namespace
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Reads every row of an open PNG into `blocks`; libpng's errors jump back here, so the C++ objects
+// this touches live in the caller.
+bool StreamRows(ReadStructs& s, std::FILE* file, int factor, std::vector<uint8_t>& row,
+    std::optional<BlockAverager>& blocks)
+{
+    if (setjmp(png_jmpbuf(s.png)))
+        return false;
+    png_init_io(s.png, file);
+    png_set_sig_bytes(s.png, 8);
+    png_set_user_limits(s.png, kMaxDimension, kMaxDimension);
+    png_read_info(s.png, s.info);
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colorType = 0, interlace = 0;
+    png_get_IHDR(s.png, s.info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
+    if (!ReducedDimensionsAcceptable(width, height))
+        return false;
+    // Every pixel as 8-bit red, green, blue, alpha.
+    png_set_expand(s.png);
+    png_set_strip_16(s.png);
+    png_set_gray_to_rgb(s.png);
+    png_set_add_alpha(s.png, 0xFF, PNG_FILLER_AFTER);
+    // No interlace handling: each pass arrives as a picture of its own, whose pixels go to their
+    // places in the blocks; a full-size buffer is never needed.
+    const bool interlaced = interlace == PNG_INTERLACE_ADAM7;
+    png_read_update_info(s.png, s.info);
+    const size_t rowBytes = png_get_rowbytes(s.png, s.info);
+    if (png_get_channels(s.png, s.info) != 4 || png_get_bit_depth(s.png, s.info) != 8
+        || rowBytes < static_cast<size_t>(width) * 4)
+        return false;
+    row.resize(rowBytes);
+    blocks.emplace(static_cast<int>(width), static_cast<int>(height), factor, interlaced);
+    const int passes = interlaced ? 7 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        const png_uint_32 columns = interlaced ? PNG_PASS_COLS(width, pass) : width;
+        const png_uint_32 rows = interlaced ? PNG_PASS_ROWS(height, pass) : height;
+        if (columns == 0 || rows == 0)
+            continue; // libpng skips empty passes too
+        const int x0 = interlaced ? PNG_PASS_START_COL(pass) : 0;
+        const int step = interlaced ? 1 << PNG_PASS_COL_SHIFT(pass) : 1;
+        for (png_uint_32 r = 0; r < rows; ++r) {
+            png_read_row(s.png, row.data(), nullptr);
+            const png_uint_32 y = interlaced ? PNG_ROW_FROM_PASS_ROW(r, pass) : r;
+            blocks->AddStraightRgba(static_cast<int>(y), x0, step, static_cast<int>(columns), row.data());
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool DecodePngReduced(const std::filesystem::path& path, int factor, ReducedPicture& out)
+{
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    png_byte signature[8] = {};
+    if (!file || std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature
+        || png_sig_cmp(signature, 0, sizeof signature) != 0)
+        return false;
+    ReadStructs s;
+    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+    if (!s.png)
+        return false;
+    s.info = png_create_info_struct(s.png);
+    if (!s.info)
+        return false;
+    std::vector<uint8_t> row;
+    std::optional<BlockAverager> blocks;
+    if (!StreamRows(s, file.get(), factor, row, blocks) || !blocks)
+        return false;
+    out.width = blocks->ReducedWidth();
+    out.height = blocks->ReducedHeight();
+    out.pixels = blocks->Finish();
+    return true;
+}
 
 bool EncodePng(const RasterImage& source, std::vector<uint8_t>& out)
 {

@@ -1,7 +1,9 @@
 // TIFF through libtiff, read and written in memory; the orientation tag is applied on load.
+#include "codec/BlockAverager.h"
 #include "codec/DecodeLimits.h"
 #include "codec/formats/Formats.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <tiffio.h>
@@ -181,6 +183,71 @@ bool DecodeTiff(std::span<const uint8_t> data, RasterImage& image)
         }
     }
     image.ApplyOrientation(orientation);
+    return true;
+}
+
+namespace {
+
+// The rows read at once: a strip or a row of tiles, so libtiff decodes each of them once, within
+// a bound on the band's buffer.
+uint32_t BandRows(TIFF* tiff, uint32_t width, uint32_t height)
+{
+    uint32_t rows = 0;
+    if (TIFFIsTiled(tiff))
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &rows);
+    else
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows);
+    constexpr uint64_t kMaxBandBytes = uint64_t(64) << 20;
+    const uint64_t fitting = std::max<uint64_t>(1, kMaxBandBytes / (uint64_t(width) * 4));
+    return static_cast<uint32_t>(std::clamp<uint64_t>(rows, 1, std::min<uint64_t>(fitting, height)));
+}
+
+} // namespace
+
+bool DecodeTiffReduced(const std::filesystem::path& path, int factor, ReducedPicture& out)
+{
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (!options)
+        return false;
+    TIFFOpenOptionsSetErrorHandlerExtR(options, Quiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(256) << 20);
+    const TiffHandle tiff(TIFFOpenExt(path.c_str(), "r", options));
+    TIFFOpenOptionsFree(options);
+    if (!tiff)
+        return false;
+    uint32_t width = 0, height = 0;
+    TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
+    if (!ReducedDimensionsAcceptable(width, height))
+        return false;
+    char message[1024] = {};
+    if (!TIFFRGBAImageOK(tiff.get(), message))
+        return false;
+    TIFFRGBAImage reader {};
+    if (!TIFFRGBAImageBegin(&reader, tiff.get(), 1, message))
+        return false;
+    // As stored, top row first: the caller turns the picture by its orientation.
+    reader.orientation = ORIENTATION_TOPLEFT;
+    reader.req_orientation = ORIENTATION_TOPLEFT;
+    const uint32_t band = BandRows(tiff.get(), width, height);
+    std::vector<uint32_t> raster(static_cast<size_t>(width) * band);
+    BlockAverager blocks(static_cast<int>(width), static_cast<int>(height), factor, false);
+    bool read = true;
+    for (uint32_t top = 0; top < height && read; top += band) {
+        const uint32_t rows = std::min(band, height - top);
+        reader.row_offset = static_cast<int>(top);
+        read = TIFFRGBAImageGet(&reader, raster.data(), width, rows) != 0;
+        for (uint32_t r = 0; r < rows && read; ++r)
+            blocks.AddPremultipliedAbgr(static_cast<int>(top + r), static_cast<int>(width),
+                raster.data() + static_cast<size_t>(r) * width);
+    }
+    TIFFRGBAImageEnd(&reader);
+    if (!read)
+        return false;
+    out.width = blocks.ReducedWidth();
+    out.height = blocks.ReducedHeight();
+    out.pixels = blocks.Finish();
     return true;
 }
 
