@@ -9,7 +9,7 @@ namespace slidecaster {
 
 class BlockAverager {
 public:
-    // Largest factor: a block's sums of 8-bit values then still fit 32 bits.
+    // Largest factor: a block's sums of 8-bit values then still fit 32 bits (DecodeLimits agrees).
     static constexpr int kMaxFactor = 4096;
 
     // `width` x `height`: the picture's size; `factor` is clamped to 1..kMaxFactor. Rows arrive top to

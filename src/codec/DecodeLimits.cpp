@@ -1,6 +1,7 @@
 // The decoders' pixel limit.
 #include "codec/DecodeLimits.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace slidecaster {
@@ -31,6 +32,13 @@ bool ReducedDimensionsAcceptable(int64_t width, int64_t height)
     if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension)
         return false;
     return width * height <= kMaxReducedDecodePixels;
+}
+
+bool ReductionAcceptable(int64_t width, int64_t height, int factor)
+{
+    const int64_t f = std::clamp(factor, 1, 4096);
+    return ReducedDimensionsAcceptable(width, height)
+        && DimensionsAcceptable((width + f - 1) / f, (height + f - 1) / f);
 }
 
 } // namespace slidecaster

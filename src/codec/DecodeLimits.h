@@ -24,4 +24,8 @@ inline constexpr int64_t kMaxReducedDecodePixels = int64_t(1) << 30;
 // kMaxDimension, the product within kMaxReducedDecodePixels.
 bool ReducedDimensionsAcceptable(int64_t width, int64_t height);
 
+// True when width x height is acceptable for decoding reduced by `factor` (clamped to 1..4096) and
+// the reduced size, which is allocated, passes DimensionsAcceptable.
+bool ReductionAcceptable(int64_t width, int64_t height, int factor);
+
 } // namespace slidecaster

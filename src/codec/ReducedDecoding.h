@@ -22,9 +22,10 @@ struct ReducedPicture {
 bool CanDecodeReduced(ImageType type);
 
 // Every factor x factor block of the picture becomes the average of its pixels: the result is
-// ceil(width / factor) x ceil(height / factor) (factor clamped to 1..4096). False, and `out` left
-// empty, for another type, a file that does not decode in full, or a picture outside
-// ReducedDimensionsAcceptable. Any thread.
+// ceil(width / factor) x ceil(height / factor) (factor clamped to 1..4096). Memory: the result, a few
+// rows of the picture, and for interlaced PNGs 16 bytes more per reduced pixel. False, and `out` left
+// empty, for another type, a file that does not decode in full, or sizes ReductionAcceptable refuses.
+// Any thread.
 [[nodiscard]] bool DecodeReduced(
     const std::filesystem::path& file, ImageType type, int factor, ReducedPicture& out);
 

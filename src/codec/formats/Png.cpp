@@ -262,7 +262,7 @@ bool StreamRows(ReadStructs& s, std::FILE* file, int factor, std::vector<uint8_t
     png_uint_32 width = 0, height = 0;
     int depth = 0, colorType = 0, interlace = 0;
     png_get_IHDR(s.png, s.info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
-    if (!ReducedDimensionsAcceptable(width, height))
+    if (!ReductionAcceptable(width, height, factor))
         return false;
     // Every pixel as 8-bit red, green, blue, alpha.
     png_set_expand(s.png);

@@ -219,7 +219,7 @@ bool DecodeTiffReduced(const std::filesystem::path& path, int factor, ReducedPic
     uint32_t width = 0, height = 0;
     TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
-    if (!ReducedDimensionsAcceptable(width, height))
+    if (!ReductionAcceptable(width, height, factor))
         return false;
     char message[1024] = {};
     if (!TIFFRGBAImageOK(tiff.get(), message))
