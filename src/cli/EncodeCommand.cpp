@@ -118,8 +118,8 @@ int RunEncodeCommand(int argc, char** argv)
     for (std::size_t i = 1; i < args.positional().size(); ++i) {
         const std::string& file = args.positional()[i];
         if (!IsAcceptedPictureFile(file)) {
-            std::fprintf(
-                stderr, "slidecaster-cli: skipped %s: not a picture type slideshows take\n", file.c_str());
+            std::fprintf(stderr, "slidecaster-cli: skipped %s: %s\n", file.c_str(),
+                UnacceptedTypeReason(file).c_str());
             continue;
         }
         const PictureCheck check = CheckPictureFile(file);

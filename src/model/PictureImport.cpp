@@ -1,12 +1,42 @@
 // Making slideshows from chosen pictures and from folders.
 #include "model/PictureImport.h"
 
+#include "codec/ImageType.h"
+
+#include <QImageReader>
 #include <algorithm>
 #include <array>
 #include <filesystem>
 
 namespace slidecaster {
 namespace fs = std::filesystem;
+
+namespace {
+
+std::string LowerExtension(const std::string& path)
+{
+    std::string extension = fs::path(path).extension().string();
+    if (!extension.empty())
+        extension.erase(0, 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+} // namespace
+
+std::string UnacceptedTypeReason(const std::string& path)
+{
+    static constexpr std::array<std::string_view, 16> kOtherPictureTypes = { "svg", "svgz", "heic", "heif",
+        "avif", "jxl", "psd", "xcf", "raw", "dng", "cr2", "cr3", "nef", "arw", "orf", "rw2" };
+    const std::string extension = LowerExtension(path);
+    const bool picture = !extension.empty()
+        && (std::find(kOtherPictureTypes.begin(), kOtherPictureTypes.end(), extension)
+                != kOtherPictureTypes.end()
+            || ImageTypeFromExtension(extension) != ImageType::None
+            || QImageReader::supportedImageFormats().contains(QByteArray::fromStdString(extension)));
+    return picture ? "not a picture type slideshows take" : "not a picture";
+}
 
 namespace {
 
@@ -30,7 +60,7 @@ ImportResult FillSlideshow(
     ImportResult result;
     for (const std::string& file : files) {
         if (!IsAcceptedPictureFile(file)) {
-            result.skipped.push_back({ file, "not a picture type slideshows take" });
+            result.skipped.push_back({ file, UnacceptedTypeReason(file) });
             continue;
         }
         if (show.AddPicture(file, project.defaults) != 0) {
@@ -63,13 +93,9 @@ bool IsAcceptedPictureFile(const std::string& path)
 {
     static constexpr std::array<std::string_view, 12> kExtensions
         = { "bmp", "gif", "jpg", "jpeg", "png", "ico", "tif", "tiff", "wmf", "emf", "xif", "webp" };
-    std::string extension = fs::path(path).extension().string();
-    if (extension.size() < 2)
-        return false;
-    extension.erase(0, 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return std::find(kExtensions.begin(), kExtensions.end(), extension) != kExtensions.end();
+    const std::string extension = LowerExtension(path);
+    return !extension.empty()
+        && std::find(kExtensions.begin(), kExtensions.end(), extension) != kExtensions.end();
 }
 
 std::vector<std::string> PictureFilesInFolder(const std::string& folder, std::vector<std::string>* others)
@@ -146,7 +172,7 @@ std::vector<ImportResult> ImportPictureFolders(
         const std::vector<std::string> files = PictureFilesInFolder(folder, &others);
         std::vector<SkippedFile> notPictures;
         for (std::string& other : others)
-            notPictures.push_back({ std::move(other), "not a picture" });
+            notPictures.push_back({ other, UnacceptedTypeReason(other) });
         if (files.empty()) {
             results.push_back({ ImportStatus::Empty, -1, std::move(notPictures) });
             continue;

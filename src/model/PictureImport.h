@@ -13,6 +13,9 @@ namespace slidecaster {
 // The picture types slideshows take, by extension ("bmp", "jpg", "webp", ...), compared without
 // regard to case: the one list of the picture choosers, folder imports and `encode`.
 bool IsAcceptedPictureFile(const std::string& path);
+// Why IsAcceptedPictureFile refuses `path`: "not a picture", or "not a picture type slideshows take"
+// for a picture of another type (a drawing, a camera's raw file, a type Qt reads but slideshows do not).
+std::string UnacceptedTypeReason(const std::string& path);
 
 // The accepted files directly in `folder` (not in sub-folders), sorted by name. The other files
 // there, sorted, go to `others` when given.

@@ -113,8 +113,7 @@ TEST(CommandLine, EncodeNamesEveryPictureItCannotDraw)
         QString::fromStdString(text), "--profile", "VCD PAL", "--seconds", "1", "--transition-seconds",
         "0" });
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.err.find("skipped " + text + ": not a picture type slideshows take"), std::string::npos)
-        << run.err;
+    EXPECT_NE(run.err.find("skipped " + text + ": not a picture\n"), std::string::npos) << run.err;
     EXPECT_NE(
         run.err.find("Picture 2 (" + missing + ") cannot be drawn: missing; its slide shows the background"),
         std::string::npos)

@@ -131,6 +131,7 @@ TEST_F(ProjectTest, EverySkippedFileIsNamedWithItsReason)
     WritePicture(folder + "/a.png");
     WritePicture(folder + "/b.webp"); // a type of its own since Qt's plugins read it
     WriteText(folder + "/notes.txt", "x");
+    WriteText(folder + "/drawing.svg", "<svg/>"); // a picture, of a type slideshows do not take
     WriteText(folder + "/empty.jpg", "");
     WriteText(folder + "/broken.jpg", "not a picture");
     WriteText(folder + "/damaged.png", std::string("\x89PNG\r\n\x1a\n", 8) + "garbage after the signature");
@@ -148,6 +149,7 @@ TEST_F(ProjectTest, EverySkippedFileIsNamedWithItsReason)
     EXPECT_EQ(show.pictures[2]->fileName, "fine.jpg");
 
     const std::vector<std::pair<std::string, std::string>> expected = {
+        { "drawing.svg", "not a picture type slideshows take" },
         { "notes.txt", "not a picture" },
         { "broken.jpg", "not a picture" },
         { "damaged.png", "unreadable (damaged)" },
@@ -169,9 +171,9 @@ TEST_F(ProjectTest, EverySkippedFileIsNamedWithItsReason)
     const std::vector<std::pair<std::string, std::string>> chosenExpected = {
         { base / "missing.png", "missing" },
         { folder + "/a.png", "already in the slideshow" },
-        { folder + "/notes.txt", "not a picture type slideshows take" },
+        { folder + "/notes.txt", "not a picture" },
         { folder + "/huge.jpg", "too large (60000 x 60000 pixels)" },
-        { folder, "not a picture type slideshows take" },
+        { folder, "not a picture" },
     };
     ASSERT_EQ(chosen.skipped.size(), chosenExpected.size());
     for (std::size_t i = 0; i < chosenExpected.size(); ++i) {
