@@ -2,7 +2,7 @@
 #include "app/Application.h"
 
 #include "output/RunLog.h"
-#include "platform/BaseFolder.h"
+#include "platform/ProgramFolders.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,7 +23,7 @@ QString ProjectArgument(const QStringList& arguments)
 // The skin: an optional style sheet in the program folder; without it the desktop's style stays.
 void ApplySkin()
 {
-    QFile skin(QString::fromStdString((BaseFolder() / "skin.qss").string()));
+    QFile skin(QString::fromStdString((CurrentProgramFolders().data / "skin.qss").string()));
     if (skin.open(QIODevice::ReadOnly | QIODevice::Text))
         qApp->setStyleSheet(QString::fromUtf8(skin.readAll()));
 }

@@ -5,7 +5,7 @@
 #include "app/SettingsDialog.h"
 #include "app/SizeGauge.h"
 #include "app/TipDialog.h"
-#include "platform/BaseFolder.h"
+#include "platform/ProgramFolders.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,7 +65,7 @@ MainWindow::MainWindow(const AppEnvironment& environment, QWidget* parent)
     , urls_(environment.urls ? *environment.urls : *ownUrls_)
     , notifier_(prompter_)
     , wiring_(notifier_)
-    , project_(BaseFolder())
+    , project_(CurrentProgramFolders().data)
     , job_(std::make_unique<JobRunner>())
     , commands_(project_, prompter_, files_, *job_)
 {
@@ -320,7 +320,8 @@ void MainWindow::dropEvent(QDropEvent* event)
 
 void MainWindow::ShowManual()
 {
-    const QString manual = QString::fromStdString((BaseFolder() / "manual" / "index.html").string());
+    const QString manual
+        = QString::fromStdString((CurrentProgramFolders().data / "manual" / "index.html").string());
     if (!QFileInfo::exists(manual)) {
         Tell(QString("The manual '%1' is missing.").arg(manual));
         return;

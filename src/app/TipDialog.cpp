@@ -1,7 +1,7 @@
 // The tip of the day dialog.
 #include "app/TipDialog.h"
 
-#include "platform/BaseFolder.h"
+#include "platform/ProgramFolders.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -17,7 +17,7 @@ const QString kShowTipsKey = QStringLiteral("TipEveryDay/TipDisplayFlag");
 
 QString TipsPath()
 {
-    return QString::fromStdString((BaseFolder() / "Tips.txt").string());
+    return QString::fromStdString((CurrentProgramFolders().data / "Tips.txt").string());
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "model/ProjectFile.h"
 #include "model/WorkingFolders.h"
 #include "output/ProjectWiring.h"
-#include "platform/BaseFolder.h"
+#include "platform/ProgramFolders.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -75,7 +75,7 @@ int RunCreateCommand(int argc, char** argv)
             return 1;
         }
 
-    SlideshowProject project(BaseFolder());
+    SlideshowProject project(CurrentProgramFolders().data);
     StderrNotifier notifier;
     ProjectWiring wiring(notifier);
     StartWiredProject(project, wiring, seed);

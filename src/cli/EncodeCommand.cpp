@@ -13,7 +13,7 @@
 #include "output/ProfileChoice.h"
 #include "output/RunLog.h"
 #include "output/VideoJob.h"
-#include "platform/BaseFolder.h"
+#include "platform/ProgramFolders.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -77,7 +77,7 @@ int RunEncodeCommand(int argc, char** argv)
         SharedRandom().Seed(static_cast<std::uint32_t>(seed));
 
     ProfileGroupSet profiles;
-    (void)profiles.LoadProfileGroups(BaseFolder());
+    (void)profiles.LoadProfileGroups(CurrentProgramFolders().data);
     const std::filesystem::path named = std::filesystem::absolute(args.positional().front());
     if (std::filesystem::is_directory(named))
         return Fail(named.string() + " is a folder; name the video file to write");
@@ -150,7 +150,7 @@ int RunEncodeCommand(int argc, char** argv)
     TemporaryFolder audioFolder;
     if (show.tracks.empty()) {
         // As in a project without music: the silent track, used as it is and never deleted.
-        const std::string silent = (BaseFolder() / "menu_pic" / "silent.mp2").string();
+        const std::string silent = (CurrentProgramFolders().data / "menu_pic" / "silent.mp2").string();
         if (std::filesystem::is_regular_file(silent))
             show.joinedAudioFile = ProjectAudioFile(nullptr, silent);
     } else {

@@ -8,7 +8,7 @@
 #include "model/WorkingFolders.h"
 #include "output/ProfileChoice.h"
 #include "output/ProjectWiring.h"
-#include "platform/BaseFolder.h"
+#include "platform/ProgramFolders.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -120,7 +120,7 @@ int RunInfoCommand(int argc, char** argv)
         return 1;
     }
 
-    SlideshowProject project(BaseFolder());
+    SlideshowProject project(CurrentProgramFolders().data);
     StderrNotifier notifier;
     ProjectWiring wiring(notifier);
     StartWiredProject(project, wiring, -1);

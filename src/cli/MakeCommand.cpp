@@ -14,7 +14,7 @@
 #include "output/ProfileGroup.h"
 #include "output/ProjectWiring.h"
 #include "output/VideoJob.h"
-#include "platform/BaseFolder.h"
+#include "platform/ProgramFolders.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -122,7 +122,7 @@ std::optional<std::string> EarlierDemoFolder(const fs::path& file)
         || !document.EnterElement() || !document.FindElement("Working Path"))
         return std::nullopt;
     const fs::path folder = fs::path(document.ElementText()).lexically_normal();
-    if (folder.parent_path() != BaseFolder().lexically_normal()
+    if (folder.parent_path() != CurrentProgramFolders().work.lexically_normal()
         || !folder.filename().string().starts_with("Project_")
         || !fs::is_directory(fs::symlink_status(folder, error)))
         return std::nullopt;
@@ -142,7 +142,7 @@ int RunMakeCommand(int argc, char** argv)
     const std::string file = fs::absolute(args.positional().front()).lexically_normal().string();
     if (!fs::is_regular_file(file))
         return Fail("no such project file: " + file);
-    SlideshowProject project(BaseFolder());
+    SlideshowProject project(CurrentProgramFolders().data);
     StderrNotifier notifier;
     ProjectWiring wiring(notifier);
     StartWiredProject(project, wiring, -1);
@@ -172,7 +172,7 @@ int RunDemoCommand(int argc, char** argv)
             stderr, "slidecaster-cli: %s\n", args.ok() ? "demo takes only options" : args.error().c_str());
         return PrintUsage();
     }
-    SlideshowProject project(BaseFolder());
+    SlideshowProject project(CurrentProgramFolders().data);
     StderrNotifier notifier;
     ProjectWiring wiring(notifier);
     StartWiredProject(project, wiring, seed);
@@ -196,7 +196,7 @@ int RunDemoCommand(int argc, char** argv)
     defaults.singleSeconds = 4;
     defaults.transitionSeconds = 2;
     defaults.transition = NewTransition(TransitionKind::Random);
-    const fs::path samples = BaseFolder() / "menu_pic";
+    const fs::path samples = CurrentProgramFolders().data / "menu_pic";
     const std::vector<std::vector<std::string>> shows = {
         { (samples / "0.jpg").string(), (samples / "1.jpg").string(), (samples / "2.jpg").string() },
         { (samples / "3.jpg").string(), (samples / "4.jpg").string(), (samples / "5.jpg").string() },

@@ -4,7 +4,7 @@
 #include "cli/JsonString.h"
 #include "output/ProfileGroup.h"
 #include "output/ResolutionTable.h"
-#include "platform/BaseFolder.h"
+#include "platform/ProgramFolders.h"
 
 #include <charconv>
 #include <cstdio>
@@ -34,11 +34,11 @@ int RunProfilesCommand(int argc, char** argv)
         return PrintUsage();
     }
     ProfileGroupSet profiles;
-    (void)profiles.LoadProfileGroups(BaseFolder());
+    (void)profiles.LoadProfileGroups(CurrentProgramFolders().data);
     const ProfileGroup* group = profiles.CurrentGroup();
     if (!group || group->profiles.empty()) {
-        std::fprintf(
-            stderr, "slidecaster-cli: no output profiles in %s\n", ProfileRoot(BaseFolder()).c_str());
+        std::fprintf(stderr, "slidecaster-cli: no output profiles in %s\n",
+            ProfileRoot(CurrentProgramFolders().data).c_str());
         return 1;
     }
     const bool json = args.Has("json");

@@ -4,7 +4,7 @@
 #include "model/Random.h"
 #include "model/TransitionParamTable.h"
 #include "model/TransitionSettings.h"
-#include "platform/BaseFolder.h"
+#include "platform/ProgramFolders.h"
 #include "render/RenderSteps.h"
 #include "render/SlideshowSource.h"
 
@@ -180,7 +180,7 @@ int RunSheetCommand(int argc, char** argv)
         return Fail("--size takes WxH, e.g. 720x480") + PrintUsage() - 1;
     if (auto colour = args.Value("background"); colour && !ParseColour(*colour, options.background))
         return Fail("--background takes RRGGBB, e.g. 000000") + PrintUsage() - 1;
-    const std::filesystem::path samples = BaseFolder() / "menu_pic";
+    const std::filesystem::path samples = CurrentProgramFolders().data / "menu_pic";
     options.from = args.Value("from").value_or((samples / "0.jpg").string());
     options.to = args.Value("to").value_or((samples / "1.jpg").string());
     options.framesDir = args.Value("frames-dir").value_or("");

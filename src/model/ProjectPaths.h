@@ -19,6 +19,9 @@ struct ProjectPaths {
     std::string searchFolder;
     std::string defaultImage;
     std::string logFile;
+    // Where each project's default output folder goes; empty keeps it inside the project folder. Not
+    // persisted.
+    std::string videoFolder;
     bool useNation = false;
     std::string nationName = "U.S.A";
     int nationTvStandard = 0;

@@ -167,7 +167,10 @@ std::string NextProjectFile(const std::string& baseFolder)
 void SetWorkingFolder(SlideshowProject& project, const std::string& folder)
 {
     project.defaults.tempFolder = Join(folder, "temp");
-    project.defaults.outputFolder = Join(folder, "Output");
+    // An installed copy puts each project's output among the user's videos, named after the project folder.
+    const std::string& videos = project.paths.videoFolder;
+    project.defaults.outputFolder
+        = videos.empty() ? Join(folder, "Output") : Join(videos, fs::path(folder).filename().string());
 }
 
 bool DeleteFolderTree(const std::string& folder)
@@ -269,15 +272,29 @@ void DiscardUnsavedProjectFolder(SlideshowProject& project)
 
 void StartUpProject(SlideshowProject& project, const std::string& baseFolder)
 {
+    FolderInputs buildTree;
+    buildTree.programFolder = baseFolder;
+    StartUpProject(project, DecideProgramFolders(buildTree));
+}
+
+void StartUpProject(SlideshowProject& project, const ProgramFolders& folders)
+{
     ProjectPaths& paths = project.paths;
+    const std::string baseFolder = folders.work.string();
+    const fs::path samples = folders.data / "menu_pic";
+    paths.videoFolder = folders.videos.string();
+    if (folders.perUser) { // the user's data folder does not exist before the first run
+        std::error_code error;
+        fs::create_directories(folders.work, error);
+    }
     paths.projectFolder = ClaimOrNameProjectFolder(project, baseFolder);
     paths.baseFolder = baseFolder;
-    paths.preferenceFile = Join(baseFolder, "referenceFile.xml");
-    paths.defaultMusic = Join(Join(baseFolder, "menu_pic"), "default.mp3");
-    paths.silentAudio = Join(Join(baseFolder, "menu_pic"), "silent.mp2");
+    paths.preferenceFile = folders.PreferenceFile().string();
+    paths.defaultMusic = (samples / "default.mp3").string();
+    paths.silentAudio = (samples / "silent.mp2").string();
     paths.searchFolder = baseFolder;
-    paths.defaultImage = Join(Join(baseFolder, "res"), "defaultImage.bmp");
-    paths.logFile = Join(baseFolder, "log.txt");
+    paths.defaultImage = (folders.data / "res" / "defaultImage.bmp").string();
+    paths.logFile = folders.LogFile().string();
     paths.runTimes = 0;
     SetWorkingFolder(project, paths.projectFolder);
     (void)LoadPreferences(project);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/SlideshowProject.h"
+#include "platform/ProgramFolders.h"
 
 #include <string>
 
@@ -17,7 +18,8 @@ std::string ClaimProjectFolder(const std::string& baseFolder);
 // "<base>/project<n>.prg" with the smallest n from 0 whose file does not exist.
 std::string NextProjectFile(const std::string& baseFolder);
 
-// The defaults' temp folder becomes "<folder>/temp" and the output folder "<folder>/Output".
+// The defaults' temp folder becomes "<folder>/temp" and the output folder "<folder>/Output", or
+// "<videoFolder>/<folder's name>" when the paths name a video folder.
 void SetWorkingFolder(SlideshowProject& project, const std::string& folder);
 
 // Removes the folder and everything in it. Symbolic links are removed as links, never followed, and a
@@ -41,6 +43,8 @@ void DiscardUnsavedProjectFolder(SlideshowProject& project);
 // The start of the application: paths from the base folder, preferences, project and temp folders,
 // the default project file, the TV standard from the current profile's frame rate (when the caller set
 // `project.profile`), the defaults applied; `modified` cleared.
+void StartUpProject(SlideshowProject& project, const ProgramFolders& folders);
+// The same for a writable program folder holding everything (a build tree).
 void StartUpProject(SlideshowProject& project, const std::string& baseFolder);
 
 // A new project after the old one was discarded and emptied: a new project folder with its temp and

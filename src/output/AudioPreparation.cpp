@@ -5,7 +5,7 @@
 #include "modules/audioconv/xToMp2.h"
 #include "output/LibraryMessages.h"
 #include "output/RunLog.h"
-#include "platform/BaseFolder.h"
+#include "platform/ProgramFolders.h"
 #include "platform/SharedModule.h"
 
 #include <algorithm>
@@ -29,7 +29,7 @@ struct AudioConverterModule {
     {
         AudioConverterModule bound;
         std::string error;
-        bound.module = SharedModule::Open(BaseFolder() / XTOMP2_MODULE_FILE, &error);
+        bound.module = SharedModule::Open(CurrentProgramFolders().modules / XTOMP2_MODULE_FILE, &error);
         if (!bound.module) {
             WriteLog("Cannot load " XTOMP2_MODULE_FILE ": " + error);
             return bound;

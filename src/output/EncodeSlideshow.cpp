@@ -10,7 +10,7 @@
 #include "output/ResolutionTable.h"
 #include "output/RunLog.h"
 #include "output/WidthResampler.h"
-#include "platform/BaseFolder.h"
+#include "platform/ProgramFolders.h"
 #include "platform/SharedModule.h"
 #include "render/PoolThread.h"
 #include "render/RenderSteps.h"
@@ -128,7 +128,8 @@ RenderResult EncodeSlideshow(const EncodeRequest& request, const OutputProfile* 
     RouteLibraryMessagesToRunLog();
     WriteLog("begin Load FenwixEncoder");
     std::string error;
-    const SharedModule module = SharedModule::Open(BaseFolder() / kEncoderModuleFile, &error);
+    const SharedModule module
+        = SharedModule::Open(CurrentProgramFolders().modules / kEncoderModuleFile, &error);
     if (!module) {
         WriteLog("Cannot load the encoder module: " + error);
         return fail(kRenderDidNotStart, "cannot load the encoder module: " + error);
@@ -154,7 +155,12 @@ RenderResult EncodeSlideshow(const EncodeRequest& request, const OutputProfile* 
 
     const Slideshow& slideshow = *request.slideshow;
     const EncoderArguments args = ArgumentsOf(*profile);
-    const std::string rawVideo = (BaseFolder() / "menu_pic" / "in.yuv").string();
+    const ProgramFolders folders = CurrentProgramFolders();
+    if (folders.perUser) {
+        std::error_code folderError;
+        std::filesystem::create_directories(folders.scratch, folderError);
+    }
+    const std::string rawVideo = (folders.scratch / "in.yuv").string();
     char line[4096];
     std::snprintf(line, sizeof line,
         "Begin init encoder rectScreen:%d,%d. m2vFile:%s, strAudioPath:%s, strACodec:%s, strARate:%s, "

@@ -3,7 +3,7 @@
 
 #include "modules/encoder/FenwixEncoder.h"
 #include "output/RunLog.h"
-#include "platform/BaseFolder.h"
+#include "platform/ProgramFolders.h"
 #include "platform/SharedModule.h"
 
 #include <mutex>
@@ -24,7 +24,8 @@ void RouteLibraryMessagesToRunLog()
     static std::once_flag once;
     std::call_once(once, [] {
         // Modules stay loaded once opened, so the writer stays in place after this handle is gone.
-        const SharedModule module = SharedModule::Open(BaseFolder() / "libFenwixEncoder.so");
+        const SharedModule module
+            = SharedModule::Open(CurrentProgramFolders().modules / "libFenwixEncoder.so");
         if (!module)
             return;
         if (auto setLog = reinterpret_cast<FenwixSetLogFunction>(module.Symbol("encoderSetLog")))

@@ -6,7 +6,7 @@
 #include "output/AudioPreparation.h"
 #include "output/ProfileGroup.h"
 #include "output/RunLog.h"
-#include "platform/BaseFolder.h"
+#include "platform/ProgramFolders.h"
 
 #include <charconv>
 
@@ -26,7 +26,7 @@ ProjectWiring::ProjectWiring(Notifier& notifier)
     : notifier_(notifier)
     , profiles_(std::make_unique<ProfileGroupSet>())
 {
-    if (!profiles_->LoadProfileGroups(BaseFolder()) && !profiles_->CurrentProfile())
+    if (!profiles_->LoadProfileGroups(CurrentProgramFolders().data) && !profiles_->CurrentProfile())
         profiles_.reset();
 }
 
@@ -57,7 +57,7 @@ void ApplyOutputProfile(SlideshowProject& project, const OutputProfile& profile)
 void StartWiredProject(SlideshowProject& project, ProjectWiring& wiring, long long seed)
 {
     wiring.Attach(project);
-    StartUpProject(project, BaseFolder().string());
+    StartUpProject(project, CurrentProgramFolders());
     if (seed >= 0) {
         SharedRandom().Seed(static_cast<std::uint32_t>(seed));
         project.SetDefaultEffectFromPreferences();

@@ -1,7 +1,7 @@
 // The run log: formatting the entry independently of the locale and appending it in one write.
 #include "output/RunLog.h"
 
-#include "platform/BaseFolder.h"
+#include "platform/ProgramFolders.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -42,7 +42,12 @@ void AppendLogEntry(const std::filesystem::path& logFile, std::string_view messa
 
 void WriteLog(std::string_view message)
 {
-    AppendLogEntry(BaseFolder() / "log.txt", message);
+    const ProgramFolders folders = CurrentProgramFolders();
+    if (folders.perUser) {
+        std::error_code error;
+        std::filesystem::create_directories(folders.state, error);
+    }
+    AppendLogEntry(folders.LogFile(), message);
 }
 
 void WriteLogFormat(const char* format, ...)
