@@ -10,6 +10,7 @@ packages=(
   fonts-liberation2 fontconfig
   libgtest-dev libgmock-dev libbenchmark-dev
   locales time
+  desktop-file-utils appstream librsvg2-bin dpkg-dev file
 )
 
 missing=()
