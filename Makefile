@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test asan-test demo bench fuzz screenshots clean
+.PHONY: all deps configure build test asan-test demo bench fuzz screenshots package clean
 
 all: build
 
@@ -37,6 +37,10 @@ screenshots: build
 
 fuzz: deps
 	@bash tools/fuzz.sh
+
+# A Debian package of the installed copy (CPack): $(BUILD)/slidecaster_<version>_<arch>.deb.
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz $(BUILD)-asan

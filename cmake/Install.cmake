@@ -70,8 +70,6 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turns photographs and music into slidesho
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# dpkg-shlibdeps must see the modules too, though nothing links them.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_INSTALL_PREFIX}/lib/slidecaster)
 # Loaded at run time, so shlibdeps cannot see them: the fonts the titles and the GUI draw with, Qt's
 # image format plugins. The desktop database tools are recommended.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
