@@ -156,12 +156,6 @@ int SavePreferences(SlideshowProject& project, std::string* error)
     document.EnterElement();
     SaveEffectSet(document, project.effectSet);
     document.LeaveElement();
-    if (!paths.preferenceFile.empty()) {
-        // A per-user config folder does not exist before the first run.
-        std::error_code folderError;
-        std::filesystem::create_directories(
-            std::filesystem::path(paths.preferenceFile).parent_path(), folderError);
-    }
     if (paths.preferenceFile.empty() || !document.SaveFile(paths.preferenceFile)) {
         if (error)
             *error = paths.preferenceFile.empty() ? "no preferences file is set" : document.LastError();

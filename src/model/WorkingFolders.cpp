@@ -283,9 +283,10 @@ void StartUpProject(SlideshowProject& project, const ProgramFolders& folders)
     const std::string baseFolder = folders.work.string();
     const fs::path samples = folders.data / "menu_pic";
     paths.videoFolder = folders.videos.string();
-    if (folders.perUser) { // the user's data folder does not exist before the first run
+    if (folders.perUser) { // the user's data and config folders do not exist before the first run
         std::error_code error;
         fs::create_directories(folders.work, error);
+        fs::create_directories(folders.config, error);
     }
     paths.projectFolder = ClaimOrNameProjectFolder(project, baseFolder);
     paths.baseFolder = baseFolder;
