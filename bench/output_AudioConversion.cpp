@@ -113,7 +113,7 @@ void BM_ConvertFiveMinuteMp3ToMp2(benchmark::State& state)
 }
 BENCHMARK(BM_ConvertFiveMinuteMp3ToMp2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// As a track is added: the module loaded, the length measured, the module unloaded.
+// As a track is added: the module opened (loaded once, then kept for the process) and the length measured.
 void BM_MeasureFiveMinuteMp3(benchmark::State& state)
 {
     const std::string& source = FiveMinuteMp3();

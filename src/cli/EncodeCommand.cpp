@@ -179,10 +179,9 @@ int RunEncodeCommand(int argc, char** argv)
 
     ProgressReporter progress(out.filename().string(), EncodedFrameCount(show, *profile));
     EncodeRequest request;
-    request.tvStandard = standard ? ToInt(*standard) : 0;
     request.slideshow = &show;
     request.stopEvent = &stop;
-    request.progress = [&](int value, void*) { progress.Update(value); };
+    request.progress = [&](int value) { progress.Update(value); };
     request.pictureNotDrawn
         = [&](const std::string& message) { progress.Note("slidecaster-cli: " + message); };
     WriteLog("Begin encode " + out.string());

@@ -45,7 +45,7 @@ std::string ConvertedAudioFile(const AudioTrack& track, std::size_t index, const
 std::int64_t AudioPassCount(bool loopAudio, std::int64_t projectSeconds, std::int64_t totalTrackSeconds);
 
 // Playing time of an audio file in whole seconds as the module measures it; 0 when it cannot be read
-// or the module or its entry point is missing. Loads and unloads the module. Any thread.
+// or the module or its entry point is missing. Opens the module, which then stays loaded. Any thread.
 int MeasureAudioLength(const std::string& path);
 
 // The sound track of every slideshow: the first slideshow's joined file, or the silent file when that

@@ -226,7 +226,7 @@ RenderResult EncodeSlideshow(const EncodeRequest& request, const OutputProfile* 
         const std::int64_t total = TotalRunFrames(source, *rate);
         context.progressStep = total > 0 ? 65535.0 / static_cast<double>(total) : 0.0;
         if (request.progress)
-            context.progressCallback = [&](int progress) { request.progress(progress, request.user); };
+            context.progressCallback = [&](int progress) { request.progress(progress); };
         context.stopEvent = request.stopEvent;
         // Standard-definition frames encode in a couple of milliseconds, so decoding a photo (tens of
         // them) would leave the encoder idle: decode the next step's photo while a step renders. HD

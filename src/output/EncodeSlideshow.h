@@ -15,12 +15,10 @@
 namespace slidecaster {
 
 struct EncodeRequest {
-    int tvStandard = 0;
     const Slideshow* slideshow = nullptr; // read before the run starts
-    std::function<void(int progress, void* user)> progress; // 0..65535 over the slideshow
+    std::function<void(int progress)> progress; // 0..65535 over the slideshow
     Event* stopEvent = nullptr; // set by the user; polled after every frame
     QRgb background = 0xFF000000;
-    void* user = nullptr;
     // The picture shape of videos for disc players (DVD, SVCD), whose pixels are never square: the
     // frames are drawn with square pixels at this shape and resampled to the stored width. Profiles
     // with square pixels ignore it.

@@ -144,7 +144,6 @@ struct VideoJob::Snapshot {
     std::int64_t totalFrames = 0;
     bool hasMusic = false;
     JobAudio audio;
-    int tvStandard = 0;
     AspectRatio aspectRatio = AspectRatio::FourByThree;
 };
 
@@ -309,7 +308,6 @@ VideoJob::StartStatus VideoJob::Start()
     }
     for (auto& slideshow : project_.slideshows)
         slideshow->joinedAudioFile = joined;
-    snapshot->tvStandard = project_.defaults.tvStandard;
     snapshot->aspectRatio = AspectRatioFromInt(project_.paths.aspectRatio);
     for (const auto& slideshow : project_.slideshows) {
         snapshot->slideshows.push_back(CopyForRender(*slideshow));
@@ -356,10 +354,9 @@ int VideoJob::MakeSlideshowVideo(Snapshot& snapshot, std::size_t index, std::str
     slideshow.outputFile = pending->TemporaryPath();
 
     EncodeRequest request;
-    request.tvStandard = snapshot.tvStandard;
     request.aspectRatio = snapshot.aspectRatio;
     request.slideshow = &slideshow;
-    request.progress = [&](int value, void*) { observer_.JobProgress(JobProgressPosition(scale, value)); };
+    request.progress = [&](int value) { observer_.JobProgress(JobProgressPosition(scale, value)); };
     request.stopEvent = &stop_;
     request.background = 0xFF000000;
     request.pictureNotDrawn

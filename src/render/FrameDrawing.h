@@ -37,8 +37,6 @@ namespace reference {
 void DrawScaledPicture(QImage& frame, const QImage& picture, const QRectF& target);
 void DrawTurnedPicture(QImage& frame, const QImage& picture, const QRectF& target, double degrees);
 void MixFrames(QImage& frame, const QImage& from, const QImage& to, int weight);
-// The same with a plate of one colour (made opaque) in place of `to`.
-void MixFrameWithColour(QImage& frame, const QImage& from, QRgb colour, int weight);
 } // namespace reference
 
 } // namespace slidecaster

@@ -126,7 +126,7 @@ TEST_F(EncodeSlideshowTest, DvdPalAndNtscLastAsLongAsTheSlideshow)
         int lastProgress = 0;
         EncodeRequest request;
         request.slideshow = &show;
-        request.progress = [&](int progress, void*) { lastProgress = progress; };
+        request.progress = [&](int progress) { lastProgress = progress; };
         ASSERT_EQ(EncodeSlideshow(request, &profile), kRenderOk);
         EXPECT_GE(lastProgress, 65534);
 
@@ -187,7 +187,7 @@ TEST_F(EncodeSlideshowTest, AStopEndsTheRunWithResultTwo)
     Event stop(Event::Reset::Manual);
     EncodeRequest request = RequestFor(show);
     request.stopEvent = &stop;
-    request.progress = [&](int progress, void*) {
+    request.progress = [&](int progress) {
         if (progress > 20000)
             stop.Set();
     };

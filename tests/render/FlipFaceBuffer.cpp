@@ -1,7 +1,8 @@
 // The tapered face of Flip, Fly and Rotate in: one resample per line against the face buffer of one-pixel
 // slices drawn scaled into the face's rectangle.
-#include "support/PixelCheck.h"
 #include "render/transitions/FlipFaceBuffer.h"
+
+#include "support/PixelCheck.h"
 
 #include <QPainter>
 #include <QRectF>
@@ -56,7 +57,8 @@ QImage SlicedFace(const QImage& picture, LineAxis axis, float rho, InsetOrigin o
 
 } // namespace
 
-// The face as specified: the face buffer of slices, then drawn scaled into the target.
+// The slow way the one-pass resampler must match: cut the picture into a buffer of slices, then let
+// QPainter scale that buffer into the target.
 QImage ReferenceFace(
     const QImage& picture, QImage canvas, LineAxis axis, float rho, InsetOrigin origin, const QRectF& target)
 {

@@ -26,7 +26,8 @@ struct ModuleState {
 
 ModuleState& State()
 {
-    // Destroyed when the module is unloaded: a session left open is stopped and its file removed.
+    // The module is never unloaded, so this lives until the process exits: a session still open then
+    // is stopped and its file removed.
     static ModuleState state;
     return state;
 }
