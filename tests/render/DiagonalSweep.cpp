@@ -95,7 +95,7 @@ protected:
     QTemporaryDir dir;
     const QColor red { 200, 0, 0 };
     const QColor blue { 0, 0, 200 };
-    StepRun Run(int direction, int width)
+    StepRun Run(int direction, int width, int seconds = 2)
     {
         StepSetup setup;
         setup.from = WriteFlatPicture(dir, "red", red, { 224, 168 });
@@ -103,7 +103,7 @@ protected:
         setup.kind = 6;
         setup.param = direction;
         setup.param2 = width;
-        setup.transitionSeconds = 2; // N = 50
+        setup.transitionSeconds = seconds; // N = 25 a second
         return RenderOneStep(setup);
     }
 };
@@ -124,4 +124,13 @@ TEST_F(DiagonalSweepFrames, TheEdgeRunsFromTheStartingCorner)
     const StepRun sharp = Run(0, 1);
     EXPECT_TRUE(RegionIs(sharp.frames[24], QRect(60, 60, 20, 20), blue, 2, "sweep-sharp-behind"));
     EXPECT_TRUE(RegionIs(sharp.frames[24], QRect(150, 120, 20, 20), red, 2, "sweep-sharp-ahead"));
+}
+
+TEST_F(DiagonalSweepFrames, AnUnknownDirectionKeepsTheOutgoingPicture)
+{
+    const StepRun run = Run(2, 40, 1); // N = 25
+    ASSERT_EQ(run.result, kRenderOk);
+    EXPECT_TRUE(RegionIs(run.frames[0], QRect(0, 0, 224, 168), red, 2));
+    EXPECT_TRUE(RegionIs(run.frames[24], QRect(0, 0, 224, 168), red, 2));
+    EXPECT_TRUE(RegionIs(run.frames[25], QRect(0, 0, 224, 168), blue, 2));
 }
