@@ -31,7 +31,7 @@ const std::string& LargeJpeg()
             for (int x = 0; x < image.width(); ++x) {
                 const int d = static_cast<int>(random.bounded(17)) - 8;
                 line[x] = qRgb(qBound(0, qRed(line[x]) + d, 255), qBound(0, qGreen(line[x]) + d, 255),
-                               qBound(0, qBlue(line[x]) + d, 255));
+                    qBound(0, qBlue(line[x]) + d, 255));
             }
         }
         const QString file = QDir::temp().filePath("slidecaster-bench-4000x3000.jpg");
@@ -41,7 +41,7 @@ const std::string& LargeJpeg()
     return path;
 }
 
-const QSize kSizes[] = {{720, 480}, {1280, 720}, {1920, 1080}};
+const QSize kSizes[] = { { 720, 480 }, { 1280, 720 }, { 1920, 1080 } };
 
 SlideshowSource OnePicture(int effect)
 {
@@ -73,16 +73,15 @@ void DisplayFrame(benchmark::State& state)
             LoadStepPicture(context);
             state.ResumeTiming();
         }
-        StepImageEffect(context.pictureState, context.effectFrame++, effect, 0xFF000000);
+        StepImageEffect(
+            context.pictureState, context.effectFrame++, static_cast<ImageEffectKind>(effect), 0xFF000000);
         context.frameGraphics->drawImage(QPoint(0, 0), context.pictureState.effectCanvas);
         benchmark::DoNotOptimize(context.frameBitmap.constBits());
     }
-    state.SetLabel(std::to_string(size.width()) + "x" + std::to_string(size.height()) + " effect " +
-                   std::to_string(effect));
+    state.SetLabel(std::to_string(size.width()) + "x" + std::to_string(size.height()) + " effect "
+        + std::to_string(effect));
 }
-BENCHMARK(DisplayFrame)
-    ->ArgsProduct({{0, 8, 18, 20}, {0, 1, 2}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplayFrame)->ArgsProduct({ { 0, 8, 18, 20 }, { 0, 1, 2 } })->Unit(benchmark::kMillisecond);
 
 // LoadStepPicture of a 4000 x 3000 JPEG: reduced-scale decoding and area-averaged fit.
 void LoadStepPictureReduced(benchmark::State& state)

@@ -33,6 +33,17 @@ enum class ImageEffectKind {
 
 constexpr int kImageEffectKindCount = 22;
 
+constexpr int ToInt(ImageEffectKind kind)
+{
+    return static_cast<int>(kind);
+}
+
+// True for the kinds a picture can be drawn with (0..20); false for Random and anything outside.
+constexpr bool IsDrawableImageEffect(int kind)
+{
+    return kind >= 0 && kind <= ToInt(ImageEffectKind::None);
+}
+
 // The kind's name as lists show it; "" outside 0..21.
 std::string_view ImageEffectName(int kind);
 

@@ -10,12 +10,54 @@ namespace {
 constexpr float kPanMargin = 1.05f;
 constexpr float kZoomRange = 1.25f;
 
-bool IsPanKind(int kind) { return kind >= 0 && kind <= 7; }
-
 } // namespace
 
-bool IsZoomInKind(int kind) { return (kind >= 8 && kind <= 12) || kind == 18; }
-bool IsZoomOutKind(int kind) { return (kind >= 13 && kind <= 17) || kind == 19; }
+bool IsPanKind(ImageEffectKind kind)
+{
+    switch (kind) {
+    case ImageEffectKind::PanLeftToRight:
+    case ImageEffectKind::PanRightToLeft:
+    case ImageEffectKind::PanLeftDownToRightUp:
+    case ImageEffectKind::PanRightUpToLeftDown:
+    case ImageEffectKind::PanLeftUpToRightDown:
+    case ImageEffectKind::PanRightDownToLeftUp:
+    case ImageEffectKind::PanUpToDown:
+    case ImageEffectKind::PanDownToUp:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsZoomInKind(ImageEffectKind kind)
+{
+    switch (kind) {
+    case ImageEffectKind::ZoomCenterIn:
+    case ImageEffectKind::ZoomLeftUpIn:
+    case ImageEffectKind::ZoomRightUpIn:
+    case ImageEffectKind::ZoomLeftDownIn:
+    case ImageEffectKind::ZoomRightDownIn:
+    case ImageEffectKind::ZoomInAndRotate:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsZoomOutKind(ImageEffectKind kind)
+{
+    switch (kind) {
+    case ImageEffectKind::ZoomCenterOut:
+    case ImageEffectKind::ZoomLeftUpOut:
+    case ImageEffectKind::ZoomRightUpOut:
+    case ImageEffectKind::ZoomLeftDownOut:
+    case ImageEffectKind::ZoomRightDownOut:
+    case ImageEffectKind::ZoomOutAndRotate:
+        return true;
+    default:
+        return false;
+    }
+}
 
 QRectF LetterboxRect(QSize picture, QSize frame)
 {
@@ -34,10 +76,10 @@ QRectF LetterboxRect(QSize picture, QSize frame)
     return QRectF(0.0f, (fh - height) * 0.5f, fw, height);
 }
 
-QSize FitPicture(int kind, QSize picture, QSize frame)
+QSize FitPicture(ImageEffectKind kind, QSize picture, QSize frame)
 {
-    if (picture.isEmpty() || frame.isEmpty() || kind < 0 || kind > 20)
-        return {0, 0};
+    if (picture.isEmpty() || frame.isEmpty() || !IsDrawableImageEffect(ToInt(kind)))
+        return { 0, 0 };
     const int frameW = frame.width();
     const int frameH = frame.height();
     const float ratio = static_cast<float>(static_cast<double>(picture.height()) / picture.width());
@@ -69,24 +111,24 @@ QSize FitPicture(int kind, QSize picture, QSize frame)
         width = static_cast<int>(static_cast<float>(width) * kZoomRange);
         height = static_cast<int>(static_cast<float>(height) * kZoomRange);
     }
-    return {width, height};
+    return { width, height };
 }
 
-QSize FittedBitmapSize(int kind, QSize fitted, QSize picture)
+QSize FittedBitmapSize(ImageEffectKind kind, QSize fitted, QSize picture)
 {
     if (fitted.isEmpty() || picture.isEmpty())
         return fitted;
     QSize target = fitted;
     if (IsZoomInKind(kind))
         target = QSize(static_cast<int>(std::ceil(fitted.width() * kZoomRange)),
-                       static_cast<int>(std::ceil(fitted.height() * kZoomRange)));
+            static_cast<int>(std::ceil(fitted.height() * kZoomRange)));
     if (target.width() <= picture.width() && target.height() <= picture.height())
         return target;
     // Limited by the picture's own pixels, but never below the fitted size.
     const double scale = std::min(static_cast<double>(picture.width()) / target.width(),
-                                  static_cast<double>(picture.height()) / target.height());
+        static_cast<double>(picture.height()) / target.height());
     const QSize limited(static_cast<int>(std::lround(target.width() * scale)),
-                        static_cast<int>(std::lround(target.height() * scale)));
+        static_cast<int>(std::lround(target.height() * scale)));
     return limited.expandedTo(fitted.boundedTo(picture)).expandedTo(QSize(1, 1));
 }
 

@@ -1,6 +1,8 @@
 // How a picture fits the frame: the letterbox rectangle and the fitted size per image effect.
 #pragma once
 
+#include "model/ImageEffectKind.h"
+
 #include <QRectF>
 #include <QSize>
 
@@ -14,13 +16,15 @@ QRectF LetterboxRect(QSize picture, QSize frame);
 // frame for pans, the whole picture for zooms, rotations and the still kind, never enlarged beyond
 // the picture itself, and 125 % for the zoom-out kinds. 0 x 0 for an empty picture or frame.
 // Kinds above 20 are not fitted: the caller keeps its previous size.
-QSize FitPicture(int kind, QSize picture, QSize frame);
+QSize FitPicture(ImageEffectKind kind, QSize picture, QSize frame);
 
 // The size the fitted bitmap is built at: the largest size the effect draws the picture at
 // (125 % of the fit for the zoom-in kinds), limited by the picture's own size, aspect kept.
-QSize FittedBitmapSize(int kind, QSize fitted, QSize picture);
+QSize FittedBitmapSize(ImageEffectKind kind, QSize fitted, QSize picture);
 
-bool IsZoomInKind(int kind);
-bool IsZoomOutKind(int kind);
+// The three families of moving kinds; the still kind and values outside 0..20 belong to none.
+bool IsPanKind(ImageEffectKind kind);
+bool IsZoomInKind(ImageEffectKind kind); // the zoom-in kinds and Zoom in and rotate
+bool IsZoomOutKind(ImageEffectKind kind); // the zoom-out kinds and Zoom out and rotate
 
 } // namespace slidecaster

@@ -1,6 +1,7 @@
 // The state of one render run: the frame being composed, the step's frame counts, the incoming picture.
 #pragma once
 
+#include "model/ImageEffectKind.h"
 #include "platform/Event.h"
 #include "render/FrameSink.h"
 #include "render/PictureState.h"
@@ -27,7 +28,7 @@ using ProgressFunction = std::function<void(int progress)>;
 // A step's fitted bitmap decoded ahead, and what it was decoded for.
 struct DecodedPicture {
     std::string file;
-    int kind = 0;
+    ImageEffectKind kind = ImageEffectKind::None;
     QSize size;
     QImage bitmap;
 };
@@ -62,13 +63,13 @@ struct RenderContext {
     // The step's concrete choices, resolved once per step so that every reader sees the same:
     // a Random transition becomes a concrete kind, a random or unknown image effect a concrete one.
     std::unique_ptr<TransitionSettings> stepTransition;
-    int stepImageEffect = 20;
+    ImageEffectKind stepImageEffect = ImageEffectKind::None;
 
     // Encoding may decode the next step's picture on a second thread while a step renders, so the
     // encoder is not left waiting for a photo to decode. The effects of every step are then resolved
     // when the run starts (in the order a step-by-step run draws them), which fixes the sizes ahead.
     bool decodeAhead = false;
-    std::vector<int> plannedEffects;
+    std::vector<ImageEffectKind> plannedEffects;
     std::future<DecodedPicture> nextPicture; // the context's end waits for a decode still running
 };
 

@@ -17,9 +17,6 @@
 namespace slidecaster {
 namespace {
 
-constexpr int kStillEffect = 20;
-constexpr int kRandomEffect = 21;
-
 void DrawLetterboxed(RenderContext& c, const std::string& file)
 {
     if (!c.frameGraphics)
@@ -44,7 +41,7 @@ void ShowWithoutPacing(RenderContext& c)
 
 RenderResult FadeInFromWhite(RenderContext& c)
 {
-    const int kind = CurrentImageEffect(c);
+    const ImageEffectKind kind = CurrentImageEffect(c);
     const QRgb background = CurrentBackground(c);
     LoadStepPicture(c);
     c.lastTick = TickCount();
@@ -85,7 +82,7 @@ const TransitionSettings& CurrentTransition(const RenderContext& c)
     return fallback;
 }
 
-int CurrentImageEffect(const RenderContext& c)
+ImageEffectKind CurrentImageEffect(const RenderContext& c)
 {
     return c.stepImageEffect;
 }
@@ -97,9 +94,12 @@ QRgb CurrentBackground(const RenderContext& c)
 
 namespace {
 
+// Random picks one of the kinds before the still one: the pans, zooms and rotations.
+constexpr int kMovingImageEffects = ToInt(ImageEffectKind::None);
+
 struct StepChoices {
     std::unique_ptr<TransitionSettings> transition;
-    int effect = kStillEffect;
+    ImageEffectKind effect = ImageEffectKind::None;
 };
 
 StepChoices ChoicesOf(const RenderSource& source, int index)
@@ -108,11 +108,10 @@ StepChoices ChoicesOf(const RenderSource& source, int index)
     const TransitionSettings* stored = source.Transition(index);
     choices.transition = stored ? CopyTransition(*stored) : nullptr;
     int effect = source.ImageEffect(index);
-    if (effect == kRandomEffect)
-        effect = NextRandom() * 20 / RandomGenerator::kMax;
-    if (effect < 0 || effect > kStillEffect)
-        effect = kStillEffect;
-    choices.effect = effect;
+    if (effect == ToInt(ImageEffectKind::Random))
+        effect = NextRandom() * kMovingImageEffects / RandomGenerator::kMax;
+    choices.effect
+        = IsDrawableImageEffect(effect) ? static_cast<ImageEffectKind>(effect) : ImageEffectKind::None;
     return choices;
 }
 
@@ -122,7 +121,7 @@ void Apply(RenderContext& c, StepChoices choices)
     c.stepImageEffect = choices.effect;
 }
 
-DecodedPicture DecodeForStep(std::string file, int kind, QSize frame)
+DecodedPicture DecodeForStep(std::string file, ImageEffectKind kind, QSize frame)
 {
     DecodedPicture decoded;
     const QSize picture = ReadPictureSize(file);
@@ -155,7 +154,7 @@ void DecodeNextAhead(RenderContext& c)
 }
 
 // The step's fitted bitmap: the one decoded ahead when it was decoded for this very file, kind and size.
-QImage TakeFittedBitmap(RenderContext& c, const std::string& file, int kind, QSize size)
+QImage TakeFittedBitmap(RenderContext& c, const std::string& file, ImageEffectKind kind, QSize size)
 {
     if (c.nextPicture.valid()) {
         DecodedPicture decoded = c.nextPicture.get();
@@ -187,7 +186,7 @@ RenderResult BeginRender(RenderContext& c)
 void LoadStepPicture(RenderContext& c)
 {
     const std::string file = c.owner->PictureFile(c.pictureIndex);
-    const int kind = CurrentImageEffect(c);
+    const ImageEffectKind kind = CurrentImageEffect(c);
     PictureState& state = c.pictureState;
     const QSize picture = ReadPictureSize(file);
     SetUpImageEffect(kind, state, c.stepFrames, picture);

@@ -8,8 +8,8 @@ namespace slidecaster {
 
 // The step's transition, already concrete (a Random placeholder is resolved when the step starts).
 const TransitionSettings& CurrentTransition(const RenderContext& context);
-// The step's image effect, already concrete (0..20).
-int CurrentImageEffect(const RenderContext& context);
+// The step's image effect, already concrete (one of 0..20).
+ImageEffectKind CurrentImageEffect(const RenderContext& context);
 QRgb CurrentBackground(const RenderContext& context);
 
 // Resolves the step's choices for picture `pictureIndex`: a Random transition through

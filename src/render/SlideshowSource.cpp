@@ -47,7 +47,7 @@ const TransitionSettings* SlideshowSource::Transition(int index) const
 int SlideshowSource::ImageEffect(int index) const
 {
     const SourcePicture* picture = At(index);
-    return picture ? picture->effectId : 20;
+    return picture ? picture->effectId : ToInt(ImageEffectKind::None);
 }
 
 int SlideshowSource::TransitionSeconds(int index) const

@@ -2,6 +2,7 @@
 // so the worker never reads the model while the user edits it.
 #pragma once
 
+#include "model/ImageEffectKind.h"
 #include "model/Slideshow.h"
 #include "render/RenderSource.h"
 
@@ -13,7 +14,7 @@ namespace slidecaster {
 
 struct SourcePicture {
     std::string file;
-    int effectId = 20;
+    int effectId = ToInt(ImageEffectKind::None); // as stored
     std::unique_ptr<TransitionSettings> transition; // stored as is; Random resolves per step
     int transitionSeconds = 0;
     int displaySeconds = 0;

@@ -315,18 +315,21 @@ TEST_F(ProjectTest, SizeEstimateTvStandardAndOutputNames)
     EXPECT_FALSE(project.IsOutputTooLarge());
     EXPECT_TRUE(notifier.messages.empty());
 
+    // 8224 kbit/s (video and audio) over 2000 s, 4000 s and 4500 s, with 5 % for the container.
     const struct {
         int seconds;
+        float megabytes;
         bool warned;
         bool tooLarge;
-    } sizes[] = { { 2000, false, false }, { 4000, true, false }, { 4500, true, true } };
+    } sizes[]
+        = { { 2000, 2108.2f, false, false }, { 4000, 4216.4f, true, false }, { 4500, 4743.5f, true, true } };
     for (const auto& s : sizes) {
         SCOPED_TRACE(s.seconds);
         notifier.messages.clear();
         show.frameCount = static_cast<int>(static_cast<float>(s.seconds) * 29.97f) + 1;
         project.CheckOutputSize();
-        const float expected = static_cast<float>(project.DurationSeconds()) * (8224.0f * 1.05f / 8192.0f);
-        EXPECT_NEAR(project.estimatedSizeMB, expected, 0.5f);
+        EXPECT_EQ(project.DurationSeconds(), s.seconds);
+        EXPECT_NEAR(project.estimatedSizeMB, s.megabytes, 0.5f);
         EXPECT_EQ(!notifier.messages.empty(), s.warned);
         EXPECT_EQ(project.IsOutputTooLarge(), s.tooLarge);
     }

@@ -1,8 +1,10 @@
 // Transition settings: defaults, random choice in draw order, copying, the template catalogue.
+#include "model/TransitionSettings.h"
+
 #include "model/EffectInfo.h"
 #include "model/EffectSet.h"
+#include "model/ImageEffectKind.h"
 #include "model/Random.h"
-#include "model/TransitionSettings.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -27,8 +29,9 @@ std::vector<int> Draws(std::uint32_t seed, int count)
 
 TEST(TransitionSettings, DefaultsOfEveryKind)
 {
-    const TransitionParams expected[] = {{0, 0}, {0, 0}, {0, 8}, {0, 40}, {2, 1}, {0, 0}, {0, 40}, {0, 0}, {0, 0},
-                                         {1, 0}, {7, 0}, {0, 0}, {0, 40}, {0, 0}, {0, 40}, {0, 0}, {0, 1}, {0, 0}};
+    const TransitionParams expected[]
+        = { { 0, 0 }, { 0, 0 }, { 0, 8 }, { 0, 40 }, { 2, 1 }, { 0, 0 }, { 0, 40 }, { 0, 0 }, { 0, 0 },
+              { 1, 0 }, { 7, 0 }, { 0, 0 }, { 0, 40 }, { 0, 0 }, { 0, 40 }, { 0, 0 }, { 0, 1 }, { 0, 0 } };
     for (int kind = 0; kind < kConcreteTransitionKinds; ++kind) {
         SCOPED_TRACE(kind);
         auto settings = NewTransition(kind);
@@ -43,24 +46,24 @@ TEST(TransitionSettings, DefaultsOfEveryKind)
 
 TEST(TransitionSettings, RandomParametersFollowTheDrawOrder)
 {
-    const std::uint32_t seed = 1234;
-    const std::vector<int> r = Draws(seed, 2);
+    // This seed draws 12038, then 31897: a low first value and a high second one, so a parameter
+    // taken from the wrong draw shows.
+    const std::uint32_t seed = 20263049;
+    ASSERT_EQ(Draws(seed, 2), (std::vector<int> { 12038, 31897 }));
     struct Case {
         TransitionKind kind;
         TransitionParams expected;
     };
-    const auto softEdge = [](int v) { const int b = v / 405; return b > 80 ? 80 : (b <= 0 ? 1 : b); };
-    const auto count = [](int v, int low, int high) { const int b = v / 4680; return b < 7 ? b + low : high; };
     const Case cases[] = {
-        {TransitionKind::Alpha, {std::min(r[0] / 10920, 2), 0}},
-        {TransitionKind::Blinds, {std::min(r[0] / 16380, 1), count(r[1], 4, 10)}},
-        {TransitionKind::Circle, {std::min(r[0] / 16380, 1), softEdge(r[1])}},
-        {TransitionKind::Clock, {std::min(r[0] / 10920, 2), r[1] / 16380 != 0 ? 1 : 0}},
-        {TransitionKind::CubeFly, {std::min(r[0] / 8190, 3), 0}},
+        { TransitionKind::Alpha, { 1, 0 } }, // fade to white
+        { TransitionKind::Blinds, { 0, 10 } }, // left to right, ten strips
+        { TransitionKind::Circle, { 0, 78 } }, // small to big, soft edge of 78
+        { TransitionKind::Clock, { 1, 1 } }, // two fingers, soft edge
+        { TransitionKind::CubeFly, { 1, 0 } }, // up to bottom
         // Polygon draws its direction first but stores the side count in the first slot.
-        {TransitionKind::Polygon, {count(r[1], 3, 9), std::min(r[0] / 16380, 1)}},
-        {TransitionKind::Sweep, {std::min(r[0] / 8190, 3), softEdge(r[1])}},
-        {TransitionKind::Wipe, {std::min(r[0] / 8190, 3), r[1] / 16380 != 0 ? 1 : 0}},
+        { TransitionKind::Polygon, { 9, 0 } }, // nine sides, flying in
+        { TransitionKind::Sweep, { 1, 78 } }, // right to left, soft edge of 78
+        { TransitionKind::Wipe, { 1, 1 } }, // right to left, pushing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
@@ -75,18 +78,19 @@ TEST(TransitionSettings, CopyOfAConcreteKindIsExactAndIndependent)
     blinds->SetParams(1, 6);
     auto copy = CopyTransition(*blinds);
     EXPECT_EQ(copy->kind, static_cast<int>(TransitionKind::Blinds));
-    EXPECT_EQ(copy->Params(), (TransitionParams{1, 6}));
+    EXPECT_EQ(copy->Params(), (TransitionParams { 1, 6 }));
     blinds->SetParams(0, 4);
-    EXPECT_EQ(copy->Params(), (TransitionParams{1, 6}));
+    EXPECT_EQ(copy->Params(), (TransitionParams { 1, 6 }));
 }
 
 TEST(TransitionSettings, CopyOfRandomDrawsAConcreteKindEachTime)
 {
-    SharedRandom().Seed(99);
-    const std::vector<int> r = Draws(99, 1);
+    // This seed draws 20022 first: 20022 / 1820 picks kind 11, Rotate in.
+    ASSERT_EQ(Draws(20265494, 1), std::vector<int> { 20022 });
+    SharedRandom().Seed(20265494);
     auto placeholder = NewTransition(TransitionKind::Random);
     auto first = CopyTransition(*placeholder);
-    EXPECT_EQ(first->kind, std::min(r[0] / 1820, 17));
+    EXPECT_EQ(first->kind, static_cast<int>(TransitionKind::RotateIn));
     std::set<int> kinds;
     for (int i = 0; i < 200; ++i) {
         auto copy = CopyTransition(*placeholder);
@@ -101,13 +105,13 @@ TEST(TransitionSettings, EffectInfoCopyResolvesRandomAndRedrawsTheEffect)
     EffectInfo source;
     source.transition = NewTransition(TransitionKind::Random);
     source.initType = 1;
-    source.effectId = 20;
+    source.effectId = ToInt(ImageEffectKind::None);
     source.singleSeconds = 7;
     for (int i = 0; i < 20; ++i) {
         const EffectInfo copy(source);
         EXPECT_TRUE(IsConcreteTransitionKind(copy.transition->kind));
-        EXPECT_GE(copy.effectId, 0);
-        EXPECT_LE(copy.effectId, 7);
+        EXPECT_GE(copy.effectId, ToInt(ImageEffectKind::PanLeftToRight));
+        EXPECT_LE(copy.effectId, ToInt(ImageEffectKind::PanDownToUp)); // a pan
         EXPECT_EQ(copy.singleSeconds, 7);
     }
     EffectInfo fresh;
@@ -117,13 +121,15 @@ TEST(TransitionSettings, EffectInfoCopyResolvesRandomAndRedrawsTheEffect)
 
 TEST(TransitionSettings, ImageEffectFromInitType)
 {
-    const std::vector<int> r = Draws(5, 3);
-    SharedRandom().Seed(5);
-    EXPECT_EQ(ImageEffectIdFromInitType(0), 20);
-    EXPECT_EQ(ImageEffectIdFromInitType(1), std::min(r[0] / 4095, 7));
-    EXPECT_EQ(ImageEffectIdFromInitType(2), std::min(r[1] / 1820, 17));
-    EXPECT_EQ(ImageEffectIdFromInitType(3), std::min(r[2] / 1638, 19));
-    EXPECT_EQ(ImageEffectIdFromInitType(12), 12);
+    // This seed draws 12335, 26962 and 31969: one from each family, the last at the top of its range.
+    ASSERT_EQ(Draws(20263140, 3), (std::vector<int> { 12335, 26962, 31969 }));
+    SharedRandom().Seed(20263140);
+    EXPECT_EQ(ImageEffectIdFromInitType(0), ToInt(ImageEffectKind::None));
+    EXPECT_EQ(ImageEffectIdFromInitType(1), ToInt(ImageEffectKind::PanRightUpToLeftDown));
+    EXPECT_EQ(ImageEffectIdFromInitType(2), ToInt(ImageEffectKind::ZoomLeftUpOut));
+    EXPECT_EQ(ImageEffectIdFromInitType(3), ToInt(ImageEffectKind::ZoomOutAndRotate));
+    EXPECT_EQ(
+        ImageEffectIdFromInitType(12), ToInt(ImageEffectKind::ZoomRightDownIn)); // an id is kept as it is
 }
 
 TEST(TransitionSettings, EffectSetHoldsNineteenTemplatesWithCovers)
@@ -143,7 +149,7 @@ TEST(RandomGenerator, ValuesStayInRangeAcrossThreads)
 {
     RandomGenerator generator(42);
     std::vector<std::thread> threads;
-    std::atomic<bool> outOfRange{false};
+    std::atomic<bool> outOfRange { false };
     for (int t = 0; t < 2; ++t)
         threads.emplace_back([&] {
             for (int i = 0; i < 10000; ++i) {

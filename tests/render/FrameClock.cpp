@@ -21,11 +21,11 @@ struct EncodeRun {
 class FrameClockTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    std::string blue = WriteFlatPicture(dir, "blue", QColor(0, 0, 200), {160, 120});
-    std::string green = WriteFlatPicture(dir, "green", QColor(0, 180, 0), {160, 120});
+    std::string blue = WriteFlatPicture(dir, "blue", QColor(0, 0, 200), { 160, 120 });
+    std::string green = WriteFlatPicture(dir, "green", QColor(0, 180, 0), { 160, 120 });
 
-    SourcePicture Picture(const std::string& file, int display, int transition, int effect = 20,
-                          TransitionKind kind = TransitionKind::Alpha)
+    SourcePicture Picture(const std::string& file, int display, int transition,
+        int effect = ToInt(ImageEffectKind::None), TransitionKind kind = TransitionKind::Alpha)
     {
         SourcePicture picture;
         picture.file = file;
@@ -38,7 +38,7 @@ protected:
 
     // Runs the Encode mode at 64 x 48 with a callback that counts frames and keeps those asked for.
     EncodeRun Encode(std::vector<SourcePicture> pictures, FrameRate rate, std::vector<int> keep = {},
-                     Event* stop = nullptr, int failAt = -1)
+        Event* stop = nullptr, int failAt = -1)
     {
         const int count = static_cast<int>(pictures.size());
         SlideshowSource source(std::move(pictures), 0xFF000000);
@@ -106,13 +106,13 @@ TEST_F(FrameClockTest, FadeInRisesFromWhite)
 {
     std::vector<SourcePicture> one;
     one.push_back(Picture(blue, 3, 2));
-    const EncodeRun run = Encode(std::move(one), 25, {0, 24});
+    const EncodeRun run = Encode(std::move(one), 25, { 0, 24 });
     ASSERT_EQ(run.kept.size(), 2u);
     const double a = 1.0 / 25;
     EXPECT_TRUE(RegionIs(run.kept[0], QRect(16, 12, 32, 24),
-                         QColor(static_cast<int>(255 * (1 - a)), static_cast<int>(255 * (1 - a)),
-                                static_cast<int>(255 * (1 - a) + 200 * a)),
-                         2));
+        QColor(static_cast<int>(255 * (1 - a)), static_cast<int>(255 * (1 - a)),
+            static_cast<int>(255 * (1 - a) + 200 * a)),
+        2));
     EXPECT_TRUE(RegionIs(run.kept[1], QRect(16, 12, 32, 24), QColor(0, 0, 200), 2));
 }
 
@@ -135,10 +135,10 @@ TEST_F(FrameClockTest, StopAndEncoderErrorsEndTheRunAtOnce)
 TEST_F(FrameClockTest, UnusableChoicesStillRenderEveryFrame)
 {
     std::vector<SourcePicture> pictures;
-    pictures.push_back(Picture(blue, 1, 0, 21));                          // random effect
+    pictures.push_back(Picture(blue, 1, 0, ToInt(ImageEffectKind::Random)));
     pictures.push_back(Picture(green, 1, 1, 40, TransitionKind::Random)); // effect out of range
     pictures.push_back(Picture(dir.filePath("missing.jpg").toStdString(), 1, 1)); // shows background
-    const EncodeRun run = Encode(std::move(pictures), 25, {25 + 50 + 40});
+    const EncodeRun run = Encode(std::move(pictures), 25, { 25 + 50 + 40 });
     EXPECT_EQ(run.result, kRenderOk);
     EXPECT_EQ(run.frames, 25 + 50 + 50);
     ASSERT_EQ(run.kept.size(), 1u);
@@ -148,7 +148,7 @@ TEST_F(FrameClockTest, UnusableChoicesStillRenderEveryFrame)
 TEST_F(FrameClockTest, ResolvedChoicesAreConcrete)
 {
     std::vector<SourcePicture> pictures;
-    pictures.push_back(Picture(blue, 1, 0, 21, TransitionKind::Random));
+    pictures.push_back(Picture(blue, 1, 0, ToInt(ImageEffectKind::Random), TransitionKind::Random));
     pictures.push_back(Picture(green, 1, 0, -3));
     SlideshowSource source(std::move(pictures), 0xFF000000);
     RenderContext context(RenderMode::Encode, 32, 24, source);
@@ -156,12 +156,11 @@ TEST_F(FrameClockTest, ResolvedChoicesAreConcrete)
         context.pictureIndex = 0;
         ResolveStepChoices(context);
         EXPECT_TRUE(IsConcreteTransitionKind(CurrentTransition(context).kind));
-        EXPECT_GE(CurrentImageEffect(context), 0);
-        EXPECT_LE(CurrentImageEffect(context), 20);
+        EXPECT_TRUE(IsDrawableImageEffect(ToInt(CurrentImageEffect(context))));
     }
     context.pictureIndex = 1;
     ResolveStepChoices(context);
-    EXPECT_EQ(CurrentImageEffect(context), 20);
+    EXPECT_EQ(CurrentImageEffect(context), ImageEffectKind::None);
 }
 
 TEST_F(FrameClockTest, DecodingAheadChangesNoFrameAndEndsWithTheRun)
@@ -177,8 +176,8 @@ TEST_F(FrameClockTest, DecodingAheadChangesNoFrameAndEndsWithTheRun)
         image.save(path);
         return path.toStdString();
     };
-    const std::string files[] = {detailed("wide", {300, 120}), detailed("tall", {90, 160}),
-                                 detailed("square", {128, 128})};
+    const std::string files[]
+        = { detailed("wide", { 300, 120 }), detailed("tall", { 90, 160 }), detailed("square", { 128, 128 }) };
     const auto pictures = [&] {
         std::vector<SourcePicture> list;
         for (int i = 0; i < 5; ++i)
@@ -190,7 +189,7 @@ TEST_F(FrameClockTest, DecodingAheadChangesNoFrameAndEndsWithTheRun)
     std::iota(every.begin(), every.end(), 0);
 
     std::vector<QImage> frames[2];
-    for (const bool ahead : {false, true}) {
+    for (const bool ahead : { false, true }) {
         decodeAhead = ahead;
         SharedRandom().Seed(11);
         EncodeRun run = Encode(pictures(), 25, every);
@@ -199,7 +198,8 @@ TEST_F(FrameClockTest, DecodingAheadChangesNoFrameAndEndsWithTheRun)
         frames[ahead] = std::move(run.kept);
     }
     for (int i = 0; i < total; ++i)
-        ASSERT_EQ(frames[0][static_cast<std::size_t>(i)], frames[1][static_cast<std::size_t>(i)]) << "frame " << i;
+        ASSERT_EQ(frames[0][static_cast<std::size_t>(i)], frames[1][static_cast<std::size_t>(i)])
+            << "frame " << i;
 
     // An encoder error while the next picture decodes ends the run at once, and waits for the decode.
     decodeAhead = true;

@@ -15,7 +15,7 @@ using namespace slidecaster::testing;
 namespace {
 
 constexpr QSize kFrame(1280, 720);
-constexpr int kStill = 20;
+constexpr ImageEffectKind kStill = ImageEffectKind::None;
 
 bool Near(QColor a, QColor b, int tolerance)
 {
@@ -38,11 +38,11 @@ int EdgeWidth(const QImage& image, QPoint from, QPoint to, QColor a, QColor b)
 }
 
 // The last frame of a one-picture encode run (the end of its fade-in: the picture at full strength).
-QImage RenderAlone(const std::string& file, int effect)
+QImage RenderAlone(const std::string& file, ImageEffectKind effect)
 {
     std::vector<SourcePicture> pictures(1);
     pictures[0].file = file;
-    pictures[0].effectId = effect;
+    pictures[0].effectId = ToInt(effect);
     SlideshowSource source(std::move(pictures), 0xFF000000);
     RenderContext context(RenderMode::Encode, kFrame.width(), kFrame.height(), source);
     QImage last;

@@ -29,7 +29,10 @@ inline std::string WriteFlatPicture(const QTemporaryDir& dir, const QString& nam
 // Collects copies of the frames (only every `keepEvery`-th, to bound memory at large sizes).
 class CapturingSink final : public FrameSink {
 public:
-    explicit CapturingSink(int keepEvery = 1) : keepEvery_(keepEvery) {}
+    explicit CapturingSink(int keepEvery = 1)
+        : keepEvery_(keepEvery)
+    {
+    }
     void ShowFrame(const QImage& frame) override
     {
         if (count_++ % keepEvery_ == 0)
@@ -48,7 +51,11 @@ private:
 // Sets `stop` when the `stopAt`-th frame (counting from 1, the letterboxed first picture included) is shown.
 class StoppingSink final : public FrameSink {
 public:
-    StoppingSink(Event& stop, int stopAt) : stop_(stop), stopAt_(stopAt) {}
+    StoppingSink(Event& stop, int stopAt)
+        : stop_(stop)
+        , stopAt_(stopAt)
+    {
+    }
     void ShowFrame(const QImage&) override
     {
         if (++shown == stopAt_)
@@ -75,11 +82,11 @@ struct StepSetup {
     int param = 0;
     int param2 = 0;
     bool defaultParams = false;
-    int effect = 20;
+    int effect = ToInt(ImageEffectKind::None); // as stored
     int transitionSeconds = 2;
     int displaySeconds = 1;
     int fps = 25;
-    QSize frame{224, 168};
+    QSize frame { 224, 168 };
     QRgb background = 0xFF000000;
     int keepEvery = 1;
 };
@@ -90,8 +97,8 @@ inline StepRun RenderOneStep(const StepSetup& setup)
     auto transition = NewTransition(setup.kind);
     if (!setup.defaultParams)
         transition->SetParams(setup.param, setup.param2);
-    TransitionPairSource source(setup.from, setup.to, setup.effect, std::move(transition), setup.transitionSeconds,
-                                setup.displaySeconds, setup.background);
+    TransitionPairSource source(setup.from, setup.to, setup.effect, std::move(transition),
+        setup.transitionSeconds, setup.displaySeconds, setup.background);
     CapturingSink sink(setup.keepEvery);
     RenderContext context(RenderMode::TransitionPreview, setup.frame.width(), setup.frame.height(), source);
     context.windowGraphics = &sink;
@@ -109,8 +116,8 @@ protected:
     StepSetup Setup(int kind, int param, int param2 = 0) const
     {
         StepSetup setup;
-        setup.from = WriteFlatPicture(dir, "red", red, {224, 168});
-        setup.to = WriteFlatPicture(dir, "blue", blue, {224, 168});
+        setup.from = WriteFlatPicture(dir, "red", red, { 224, 168 });
+        setup.to = WriteFlatPicture(dir, "blue", blue, { 224, 168 });
         setup.kind = kind;
         setup.param = param;
         setup.param2 = param2;
@@ -119,8 +126,8 @@ protected:
     }
 
     QTemporaryDir dir;
-    const QColor red{200, 0, 0};
-    const QColor blue{0, 0, 200};
+    const QColor red { 200, 0, 0 };
+    const QColor blue { 0, 0, 200 };
 };
 
 inline void ExpectRectNear(const QRectF& actual, const QRectF& expected, double tolerance)

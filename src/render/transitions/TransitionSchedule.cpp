@@ -19,7 +19,7 @@ RenderResult RunTransitionSchedule(RenderContext& c, IncomingPicture incoming, c
     LoadStepPicture(c);
     const int total = std::max(0, c.stepFrames);
     const int transition = std::clamp(c.transitionFrames, 0, total);
-    const int kind = CurrentImageEffect(c);
+    const ImageEffectKind kind = CurrentImageEffect(c);
     const QRgb background = CurrentBackground(c);
     const bool drawable = c.frameGraphics && !c.rectScreen.isEmpty();
     PictureState& state = c.pictureState;
