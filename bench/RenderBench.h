@@ -59,7 +59,7 @@ inline void RunTransitionFrames(benchmark::State& state, int kind, std::optional
         TransitionPairSource source(from, to, 20, std::move(transition), kTransitionFrames, 0, 0xFF000000);
         DiscardingSink sink;
         RenderContext context(RenderMode::Encode, width, height, source);
-        context.windowGraphics = &sink;
+        context.pacing.windowGraphics = &sink;
         state.ResumeTiming();
         benchmark::DoNotOptimize(RunTransitionStep(context, 1));
     }

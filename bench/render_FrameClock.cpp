@@ -63,20 +63,20 @@ void DisplayFrame(benchmark::State& state)
     const QSize size = kSizes[state.range(1)];
     SlideshowSource source = OnePicture(effect);
     RenderContext context(RenderMode::Encode, size.width(), size.height(), source);
-    context.pictureIndex = 1;
-    context.stepFrames = 250;
+    context.step.pictureIndex = 1;
+    context.step.frames = 250;
     ResolveStepChoices(context);
     LoadStepPicture(context);
     for (auto _ : state) {
-        if (context.effectFrame == context.stepFrames) { // start the movement over
+        if (context.step.effectFrame == context.step.frames) { // start the movement over
             state.PauseTiming();
             LoadStepPicture(context);
             state.ResumeTiming();
         }
-        StepImageEffect(
-            context.pictureState, context.effectFrame++, static_cast<ImageEffectKind>(effect), 0xFF000000);
-        context.frameGraphics->drawImage(QPoint(0, 0), context.pictureState.effectCanvas);
-        benchmark::DoNotOptimize(context.frameBitmap.constBits());
+        StepImageEffect(context.drawing.pictureState, context.step.effectFrame++,
+            static_cast<ImageEffectKind>(effect), 0xFF000000);
+        context.drawing.frameGraphics->drawImage(QPoint(0, 0), context.drawing.pictureState.effectCanvas);
+        benchmark::DoNotOptimize(context.drawing.frameBitmap.constBits());
     }
     state.SetLabel(std::to_string(size.width()) + "x" + std::to_string(size.height()) + " effect "
         + std::to_string(effect));
@@ -89,8 +89,8 @@ void LoadStepPictureReduced(benchmark::State& state)
     const QSize size = kSizes[state.range(0)];
     SlideshowSource source = OnePicture(8);
     RenderContext context(RenderMode::Encode, size.width(), size.height(), source);
-    context.pictureIndex = 1;
-    context.stepFrames = 125;
+    context.step.pictureIndex = 1;
+    context.step.frames = 125;
     ResolveStepChoices(context);
     for (auto _ : state)
         LoadStepPicture(context);

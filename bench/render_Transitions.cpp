@@ -29,7 +29,7 @@ void StepOverhead(benchmark::State& state)
         TransitionPairSource source(from, to, 20, NewTransition(0), 0, 0, 0xFF000000);
         DiscardingSink sink;
         RenderContext context(RenderMode::Encode, width, height, source);
-        context.windowGraphics = &sink;
+        context.pacing.windowGraphics = &sink;
         benchmark::DoNotOptimize(RunTransitionStep(context, 1));
     }
 }

@@ -200,8 +200,8 @@ int RunSheetCommand(int argc, char** argv)
         options.transitionSeconds, options.seconds, options.background);
     SheetSink sink(options);
     RenderContext context(RenderMode::TransitionPreview, options.width, options.height, source);
-    context.windowGraphics = &sink;
-    context.frameBitmap.fill(options.background);
+    context.pacing.windowGraphics = &sink;
+    context.drawing.frameBitmap.fill(options.background);
     const RenderResult result = RunTransitionStep(context, options.fps);
     if (result != kRenderOk)
         return Fail("rendering ended with result " + std::to_string(result));

@@ -213,7 +213,7 @@ RenderResult EncodeSlideshow(const EncodeRequest& request, const OutputProfile* 
     RenderResult result = kRenderOk;
     {
         RenderContext context(RenderMode::Encode, drawnWidth, size->height, source);
-        context.encodeFrame = [&](const QImage& frame) {
+        context.encode.encodeFrame = [&](const QImage& frame) {
             if (toStoredWidth) {
                 if (!toStoredWidth->Resample(frame, stored))
                     return static_cast<int>(FENWIX_ERROR_ARGUMENT); // not the size the context draws
@@ -224,15 +224,15 @@ RenderResult EncodeSlideshow(const EncodeRequest& request, const OutputProfile* 
             return encoder.encodeFrame(i420.data());
         };
         const std::int64_t total = TotalRunFrames(source, *rate);
-        context.progressStep = total > 0 ? 65535.0 / static_cast<double>(total) : 0.0;
+        context.encode.progressStep = total > 0 ? 65535.0 / static_cast<double>(total) : 0.0;
         if (request.progress)
-            context.progressCallback = [&](int progress) { request.progress(progress); };
-        context.stopEvent = request.stopEvent;
+            context.encode.progressCallback = [&](int progress) { request.progress(progress); };
+        context.pacing.stopEvent = request.stopEvent;
         // Standard-definition frames encode in a couple of milliseconds, so decoding a photo (tens of
         // them) would leave the encoder idle: decode the next step's photo while a step renders. HD
         // frames take longer to encode than a photo to decode, and there the second photo in memory
         // is better saved.
-        context.decodeAhead = size->height <= 576;
+        context.decodeAhead.enabled = size->height <= 576;
         // The renderer runs at the lowest priority, off the caller's thread. The encoder's threads (some
         // codecs meet at a barrier on every frame) then never wait for a core it holds, and it still
         // has every moment they leave, which is plenty: rendering costs a fraction of encoding. It

@@ -33,44 +33,66 @@ struct DecodedPicture {
     QImage bitmap;
 };
 
+// One render run, in the parts a reader needs to tell apart: a renderer draws through `drawing` and
+// reads `step`; the frame clock alone (RenderSteps) paces previews, reports encoding progress and
+// decodes ahead. Worker thread only.
 struct RenderContext {
     // Creates the frame bitmap (RGB32 for encoding, premultiplied ARGB for previews), the effect
-    // canvas and their painters. A frame of 0 x 0 is allowed and draws nothing.
+    // canvas and their painters. A frame of 0 x 0 is allowed and draws nothing. `source` must outlive
+    // the context.
     RenderContext(RenderMode mode, int width, int height, const RenderSource& source);
     ~RenderContext();
     RenderContext(const RenderContext&) = delete;
     RenderContext& operator=(const RenderContext&) = delete;
 
-    RenderMode renderMode;
-    QImage frameBitmap;
-    QRect rectScreen;
-    std::unique_ptr<QPainter> frameGraphics;
-    FrameSink* windowGraphics = nullptr; // previews
-    int pictureIndex = 0;
-    int stepFrames = 0;
-    int transitionFrames = 0;
-    Event* stopEvent = nullptr;
-    std::uint32_t lastTick = 0;
-    int frameInterval = 33; // ms between preview frames
-    PictureState pictureState;
-    EncodeFrameFunction encodeFrame;
-    double progress = 0.0;
-    double progressStep = 0.0;
-    ProgressFunction progressCallback;
-    int effectFrame = 0;
-    const RenderSource* owner;
+    const RenderMode renderMode;
+    const RenderSource& source;
 
-    // The step's concrete choices, resolved once per step so that every reader sees the same:
-    // a Random transition becomes a concrete kind, a random or unknown image effect a concrete one.
-    std::unique_ptr<TransitionSettings> stepTransition;
-    ImageEffectKind stepImageEffect = ImageEffectKind::None;
+    // What renderers draw on: the frame being composed and the incoming picture's effect state.
+    struct Drawing {
+        QImage frameBitmap;
+        QRect rectScreen; // the whole frame
+        std::unique_ptr<QPainter> frameGraphics; // null for an empty frame
+        PictureState pictureState;
+    } drawing;
+
+    // The step being rendered: which picture, its frame counts and its resolved choices.
+    struct Step {
+        int pictureIndex = 0;
+        int frames = 0; // transition and display frames
+        int transitionFrames = 0; // N
+        int effectFrame = 0; // frames of the image effect drawn so far
+        // Resolved once per step so that every reader sees the same: a Random transition becomes a
+        // concrete kind, a random or unknown image effect a concrete one.
+        std::unique_ptr<TransitionSettings> transition;
+        ImageEffectKind imageEffect = ImageEffectKind::None;
+    } step;
+
+    // Previews: where frames are shown and how fast; the stop event is polled after every frame in
+    // every mode.
+    struct Pacing {
+        FrameSink* windowGraphics = nullptr;
+        Event* stopEvent = nullptr;
+        std::uint32_t lastTick = 0;
+        int frameInterval = 33; // ms between preview frames
+    } pacing;
+
+    // Encoding: where finished frames go and how far the run has come.
+    struct Encoding {
+        EncodeFrameFunction encodeFrame;
+        double progress = 0.0;
+        double progressStep = 0.0;
+        ProgressFunction progressCallback;
+    } encode;
 
     // Encoding may decode the next step's picture on a second thread while a step renders, so the
     // encoder is not left waiting for a photo to decode. The effects of every step are then resolved
     // when the run starts (in the order a step-by-step run draws them), which fixes the sizes ahead.
-    bool decodeAhead = false;
-    std::vector<ImageEffectKind> plannedEffects;
-    std::future<DecodedPicture> nextPicture; // the context's end waits for a decode still running
+    struct DecodeAhead {
+        bool enabled = false;
+        std::vector<ImageEffectKind> plannedEffects;
+        std::future<DecodedPicture> nextPicture; // the context's end waits for a decode still running
+    } decodeAhead;
 };
 
 } // namespace slidecaster

@@ -19,9 +19,9 @@ namespace {
 
 void DrawLetterboxed(RenderContext& c, const std::string& file)
 {
-    if (!c.frameGraphics)
+    if (!c.drawing.frameGraphics)
         return;
-    const QSize frame = c.rectScreen.size();
+    const QSize frame = c.drawing.rectScreen.size();
     const QSize picture = ReadPictureSize(file);
     const QRectF rect = LetterboxRect(picture, frame);
     if (rect.isEmpty())
@@ -29,14 +29,14 @@ void DrawLetterboxed(RenderContext& c, const std::string& file)
     const QImage image = DecodePicture(file, rect.size().toSize());
     if (image.isNull())
         return;
-    c.frameGraphics->setRenderHint(QPainter::SmoothPixmapTransform);
-    c.frameGraphics->drawImage(rect, image);
+    c.drawing.frameGraphics->setRenderHint(QPainter::SmoothPixmapTransform);
+    c.drawing.frameGraphics->drawImage(rect, image);
 }
 
 void ShowWithoutPacing(RenderContext& c)
 {
-    if (c.windowGraphics)
-        c.windowGraphics->ShowFrame(c.frameBitmap);
+    if (c.pacing.windowGraphics)
+        c.pacing.windowGraphics->ShowFrame(c.drawing.frameBitmap);
 }
 
 RenderResult FadeInFromWhite(RenderContext& c)
@@ -44,16 +44,16 @@ RenderResult FadeInFromWhite(RenderContext& c)
     const ImageEffectKind kind = CurrentImageEffect(c);
     const QRgb background = CurrentBackground(c);
     LoadStepPicture(c);
-    c.lastTick = TickCount();
+    c.pacing.lastTick = TickCount();
     RenderResult result = kRenderOk;
-    for (int k = 0; k < c.stepFrames; ++k) {
-        StepImageEffect(c.pictureState, c.effectFrame, kind, background);
-        ++c.effectFrame;
-        if (c.frameGraphics) {
-            QPainter& painter = *c.frameGraphics;
-            painter.fillRect(c.rectScreen, Qt::white);
-            painter.setOpacity(std::min(1.0f, static_cast<float>(k + 1) / static_cast<float>(c.stepFrames)));
-            painter.drawImage(QPoint(0, 0), c.pictureState.effectCanvas);
+    for (int k = 0; k < c.step.frames; ++k) {
+        StepImageEffect(c.drawing.pictureState, c.step.effectFrame, kind, background);
+        ++c.step.effectFrame;
+        if (c.drawing.frameGraphics) {
+            QPainter& painter = *c.drawing.frameGraphics;
+            painter.fillRect(c.drawing.rectScreen, Qt::white);
+            painter.setOpacity(std::min(1.0f, static_cast<float>(k + 1) / static_cast<float>(c.step.frames)));
+            painter.drawImage(QPoint(0, 0), c.drawing.pictureState.effectCanvas);
             painter.setOpacity(1.0);
         }
         result = EmitFrame(c);
@@ -77,19 +77,19 @@ int SecondsBefore(const RenderSource& source, int index)
 const TransitionSettings& CurrentTransition(const RenderContext& c)
 {
     static const AlphaSettings fallback;
-    if (c.stepTransition)
-        return *c.stepTransition;
+    if (c.step.transition)
+        return *c.step.transition;
     return fallback;
 }
 
 ImageEffectKind CurrentImageEffect(const RenderContext& c)
 {
-    return c.stepImageEffect;
+    return c.step.imageEffect;
 }
 
 QRgb CurrentBackground(const RenderContext& c)
 {
-    return c.owner->Background();
+    return c.source.Background();
 }
 
 namespace {
@@ -117,8 +117,8 @@ StepChoices ChoicesOf(const RenderSource& source, int index)
 
 void Apply(RenderContext& c, StepChoices choices)
 {
-    c.stepTransition = std::move(choices.transition);
-    c.stepImageEffect = choices.effect;
+    c.step.transition = std::move(choices.transition);
+    c.step.imageEffect = choices.effect;
 }
 
 DecodedPicture DecodeForStep(std::string file, ImageEffectKind kind, QSize frame)
@@ -139,25 +139,25 @@ DecodedPicture DecodeForStep(std::string file, ImageEffectKind kind, QSize frame
 // the step tries again.
 void DecodeNextAhead(RenderContext& c)
 {
-    const int next = c.pictureIndex + 1;
-    if (!c.decodeAhead || c.nextPicture.valid() || next >= static_cast<int>(c.plannedEffects.size())
-        || !PoolHasFreeThread())
+    const int next = c.step.pictureIndex + 1;
+    if (!c.decodeAhead.enabled || c.decodeAhead.nextPicture.valid()
+        || next >= static_cast<int>(c.decodeAhead.plannedEffects.size()) || !PoolHasFreeThread())
         return;
-    const QSize frame(c.pictureState.frameWidth, c.pictureState.frameHeight);
+    const QSize frame(c.drawing.pictureState.frameWidth, c.drawing.pictureState.frameHeight);
     auto decode = std::make_shared<std::packaged_task<DecodedPicture()>>(
-        [file = c.owner->PictureFile(next), kind = c.plannedEffects[static_cast<std::size_t>(next)], frame] {
-            return DecodeForStep(file, kind, frame);
-        });
+        [file = c.source.PictureFile(next),
+            kind = c.decodeAhead.plannedEffects[static_cast<std::size_t>(next)],
+            frame] { return DecodeForStep(file, kind, frame); });
     std::future<DecodedPicture> decoded = decode->get_future();
     if (TryStartOnPoolThreadAtLowestPriority([decode] { (*decode)(); }))
-        c.nextPicture = std::move(decoded);
+        c.decodeAhead.nextPicture = std::move(decoded);
 }
 
 // The step's fitted bitmap: the one decoded ahead when it was decoded for this very file, kind and size.
 QImage TakeFittedBitmap(RenderContext& c, const std::string& file, ImageEffectKind kind, QSize size)
 {
-    if (c.nextPicture.valid()) {
-        DecodedPicture decoded = c.nextPicture.get();
+    if (c.decodeAhead.nextPicture.valid()) {
+        DecodedPicture decoded = c.decodeAhead.nextPicture.get();
         if (decoded.file == file && decoded.kind == kind && decoded.size == size)
             return std::move(decoded.bitmap);
     }
@@ -168,15 +168,15 @@ QImage TakeFittedBitmap(RenderContext& c, const std::string& file, ImageEffectKi
 
 void ResolveStepChoices(RenderContext& c)
 {
-    Apply(c, ChoicesOf(*c.owner, c.pictureIndex));
+    Apply(c, ChoicesOf(c.source, c.step.pictureIndex));
 }
 
 RenderResult BeginRender(RenderContext& c)
 {
-    c.effectFrame = 0;
+    c.step.effectFrame = 0;
     if (c.renderMode == RenderMode::TransitionPreview) {
-        DrawLetterboxed(c, c.owner->FirstPictureFile());
-        c.lastTick = TickCount();
+        DrawLetterboxed(c, c.source.FirstPictureFile());
+        c.pacing.lastTick = TickCount();
         ShowWithoutPacing(c);
         return kRenderOk;
     }
@@ -185,48 +185,48 @@ RenderResult BeginRender(RenderContext& c)
 
 void LoadStepPicture(RenderContext& c)
 {
-    const std::string file = c.owner->PictureFile(c.pictureIndex);
+    const std::string file = c.source.PictureFile(c.step.pictureIndex);
     const ImageEffectKind kind = CurrentImageEffect(c);
-    PictureState& state = c.pictureState;
+    PictureState& state = c.drawing.pictureState;
     const QSize picture = ReadPictureSize(file);
-    SetUpImageEffect(kind, state, c.stepFrames, picture);
+    SetUpImageEffect(kind, state, c.step.frames, picture);
     state.fittedBitmap = QImage();
     const QSize fitted(state.fittedWidth, state.fittedHeight);
     if (!fitted.isEmpty())
         state.fittedBitmap = TakeFittedBitmap(c, file, kind, FittedBitmapSize(kind, fitted, picture));
     if (state.fittedBitmap.isNull())
-        c.owner->PictureNotDrawn(c.pictureIndex, file);
-    c.effectFrame = 0;
+        c.source.PictureNotDrawn(c.step.pictureIndex, file);
+    c.step.effectFrame = 0;
     DecodeNextAhead(c);
 }
 
 RenderResult EmitFrame(RenderContext& c)
 {
-    return EmitFrameOf(c, c.frameBitmap);
+    return EmitFrameOf(c, c.drawing.frameBitmap);
 }
 
 RenderResult EmitFrameOf(RenderContext& c, const QImage& frame)
 {
     if (c.renderMode == RenderMode::Encode) {
-        if (c.encodeFrame) {
-            const int error = c.encodeFrame(frame);
+        if (c.encode.encodeFrame) {
+            const int error = c.encode.encodeFrame(frame);
             if (error != 0)
                 return error;
         }
         DecodeNextAhead(c);
-        c.progress += c.progressStep;
-        if (c.progressCallback)
-            c.progressCallback(static_cast<int>(std::clamp(c.progress, 0.0, 65535.0)));
+        c.encode.progress += c.encode.progressStep;
+        if (c.encode.progressCallback)
+            c.encode.progressCallback(static_cast<int>(std::clamp(c.encode.progress, 0.0, 65535.0)));
     } else {
-        if (!c.windowGraphics || c.windowGraphics->WantsPacing()) {
-            const std::uint32_t elapsed = TickCount() - c.lastTick;
-            if (elapsed < static_cast<std::uint32_t>(std::max(c.frameInterval, 0)))
-                SleepMilliseconds(static_cast<std::uint32_t>(c.frameInterval) - elapsed);
-            c.lastTick = TickCount();
+        if (!c.pacing.windowGraphics || c.pacing.windowGraphics->WantsPacing()) {
+            const std::uint32_t elapsed = TickCount() - c.pacing.lastTick;
+            if (elapsed < static_cast<std::uint32_t>(std::max(c.pacing.frameInterval, 0)))
+                SleepMilliseconds(static_cast<std::uint32_t>(c.pacing.frameInterval) - elapsed);
+            c.pacing.lastTick = TickCount();
         }
         ShowWithoutPacing(c);
     }
-    if (c.stopEvent && c.stopEvent->TryWait())
+    if (c.pacing.stopEvent && c.pacing.stopEvent->TryWait())
         return kRenderStopped;
     return kRenderOk;
 }
@@ -235,7 +235,7 @@ RenderResult EndRender(RenderContext& c)
 {
     if (c.renderMode != RenderMode::SlideshowPreview)
         return kRenderDidNotStart;
-    DrawLetterboxed(c, c.owner->FirstPictureFile());
+    DrawLetterboxed(c, c.source.FirstPictureFile());
     ShowWithoutPacing(c);
     return kRenderOk;
 }
@@ -277,28 +277,28 @@ RenderResult RunRenderSteps(RenderContext& c, FrameRate rate, int pictureCount)
     std::vector<StepChoices> choices;
     choices.reserve(static_cast<std::size_t>(pictureCount));
     for (int i = 0; i < pictureCount; ++i)
-        choices.push_back(ChoicesOf(*c.owner, i));
-    c.plannedEffects.clear();
-    if (c.decodeAhead)
+        choices.push_back(ChoicesOf(c.source, i));
+    c.decodeAhead.plannedEffects.clear();
+    if (c.decodeAhead.enabled)
         for (const StepChoices& step : choices)
-            c.plannedEffects.push_back(step.effect);
+            c.decodeAhead.plannedEffects.push_back(step.effect);
 
-    c.pictureIndex = 0;
-    c.stepFrames = static_cast<int>(rate.FramesIn(1));
-    c.transitionFrames = 0;
+    c.step.pictureIndex = 0;
+    c.step.frames = static_cast<int>(rate.FramesIn(1));
+    c.step.transitionFrames = 0;
     Apply(c, std::move(choices[0]));
     RenderResult result = BeginRender(c);
     for (int i = 1; i < pictureCount && result == kRenderOk; ++i) {
-        c.pictureIndex = i;
-        const StepFrames frames = FramesOfStep(*c.owner, rate, i);
-        c.stepFrames = frames.step;
-        c.transitionFrames = frames.transition;
+        c.step.pictureIndex = i;
+        const StepFrames frames = FramesOfStep(c.source, rate, i);
+        c.step.frames = frames.step;
+        c.step.transitionFrames = frames.transition;
         Apply(c, std::move(choices[static_cast<std::size_t>(i)]));
-        if (!c.stepTransition) {
+        if (!c.step.transition) {
             result = RenderCut(c);
             continue;
         }
-        result = RendererFor(c.stepTransition->kind)(c);
+        result = RendererFor(c.step.transition->kind)(c);
     }
     return result;
 }
@@ -307,21 +307,21 @@ RenderResult RunTransitionStep(RenderContext& c, int rate)
 {
     if (rate <= 0)
         return kRenderDidNotStart;
-    c.pictureIndex = 1;
+    c.step.pictureIndex = 1;
     ResolveStepChoices(c);
-    c.pictureIndex = 0;
+    c.step.pictureIndex = 0;
     RenderResult result = BeginRender(c);
     if (result != kRenderOk)
         return result;
-    c.pictureIndex = 1;
+    c.step.pictureIndex = 1;
     // The resolved transition: a Random placeholder has become a concrete kind by now.
-    if (!c.stepTransition || !IsConcreteTransitionKind(c.stepTransition->kind))
+    if (!c.step.transition || !IsConcreteTransitionKind(c.step.transition->kind))
         return kRenderOk;
-    const std::int64_t transition = std::max(0, c.owner->TransitionSeconds(1));
-    const std::int64_t display = std::max(0, c.owner->DisplaySeconds(1));
-    c.stepFrames = static_cast<int>(std::min<std::int64_t>(rate * (transition + display), INT32_MAX));
-    c.transitionFrames = static_cast<int>(std::min<std::int64_t>(rate * transition, INT32_MAX));
-    return RendererFor(c.stepTransition->kind)(c);
+    const std::int64_t transition = std::max(0, c.source.TransitionSeconds(1));
+    const std::int64_t display = std::max(0, c.source.DisplaySeconds(1));
+    c.step.frames = static_cast<int>(std::min<std::int64_t>(rate * (transition + display), INT32_MAX));
+    c.step.transitionFrames = static_cast<int>(std::min<std::int64_t>(rate * transition, INT32_MAX));
+    return RendererFor(c.step.transition->kind)(c);
 }
 
 } // namespace slidecaster

@@ -16,10 +16,10 @@ QRgb CurrentBackground(const RenderContext& context);
 // CopyTransition, image effect 21 to a random kind 0..19 and any other kind outside 0..20 to 20.
 void ResolveStepChoices(RenderContext& context);
 
-// Shows the first picture: letterboxed (transition preview) or faded in from white over `stepFrames`.
+// Shows the first picture: letterboxed (transition preview) or faded in from white over `step.frames`.
 RenderResult BeginRender(RenderContext& context);
 
-// Loads the step's picture, sets up its image effect over `stepFrames` and builds the fitted bitmap.
+// Loads the step's picture, sets up its image effect over `step.frames` and builds the fitted bitmap.
 void LoadStepPicture(RenderContext& context);
 
 // Hands the frame to the sink (previews, paced) or the encoder (Encode), then checks the stop event.

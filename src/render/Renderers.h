@@ -5,6 +5,8 @@
 
 namespace slidecaster {
 
+// A renderer draws through context.drawing, reads context.step and hands every frame to EmitFrame (or
+// runs RunTransitionSchedule); pacing, progress and decoding ahead stay with the frame clock.
 using Renderer = RenderResult (*)(RenderContext&);
 
 RenderResult RenderAlpha(RenderContext& context);

@@ -163,7 +163,7 @@ QRect Middle(QSize size)
     RenderContext context(RenderMode::Encode, size.width(), size.height(), source);
     int frames = 0;
     bool sizesRight = true;
-    context.encodeFrame = [&](const QImage& frame) {
+    context.encode.encodeFrame = [&](const QImage& frame) {
         ++frames;
         // An empty frame (no width or no height) is a null image.
         sizesRight = sizesRight && (size.isEmpty() ? frame.isNull() : frame.size() == size);
@@ -179,7 +179,7 @@ QRect Middle(QSize size)
     if (size.width() < 16 || size.height() < 16)
         return ::testing::AssertionSuccess(); // too small for a region check
     // The display frame shows the incoming picture: no clip, transform or opacity left behind.
-    return RegionIs(context.frameBitmap, Middle(size), kBlue, 2, "all-transitions-last");
+    return RegionIs(context.drawing.frameBitmap, Middle(size), kBlue, 2, "all-transitions-last");
 }
 
 // The transition preview's single step (premultiplied frame, picture A letterboxed first).
@@ -284,15 +284,15 @@ TEST(RandomTransition, ResolvesToConcreteKindsWithRandomParameters)
         SlideshowSource source(std::move(pictures), 0xFF000000);
         RenderContext context(RenderMode::Encode, 224, 168, source);
         int frames = 0;
-        context.encodeFrame = [&frames](const QImage&) {
+        context.encode.encodeFrame = [&frames](const QImage&) {
             ++frames;
             return 0;
         };
         ASSERT_EQ(RunRenderSteps(context, FrameRate(3), 2), kRenderOk);
         EXPECT_EQ(frames, 3 + 6); // the fade-in, then 3 transition and 3 display frames
-        EXPECT_TRUE(RegionIs(context.frameBitmap, Middle({ 224, 168 }), kBlue, 2, "random-last"));
-        ASSERT_TRUE(context.stepTransition);
-        const TransitionSettings& chosen = *context.stepTransition;
+        EXPECT_TRUE(RegionIs(context.drawing.frameBitmap, Middle({ 224, 168 }), kBlue, 2, "random-last"));
+        ASSERT_TRUE(context.step.transition);
+        const TransitionSettings& chosen = *context.step.transition;
         ASSERT_TRUE(IsConcreteTransitionKind(chosen.kind));
         kinds.insert(chosen.kind);
         const KindValues values = ValuesOf(chosen.kind);

@@ -44,15 +44,15 @@ protected:
         SlideshowSource source(std::move(pictures), 0xFF000000);
         RenderContext context(RenderMode::Encode, 64, 48, source);
         EncodeRun run;
-        context.encodeFrame = [&](const QImage& frame) {
+        context.encode.encodeFrame = [&](const QImage& frame) {
             if (std::find(keep.begin(), keep.end(), run.frames) != keep.end())
                 run.kept.push_back(frame.copy());
             return run.frames++ == failAt ? 7 : 0;
         };
-        context.progressStep = 65535.0 / std::max<std::int64_t>(1, TotalRunFrames(source, rate));
-        context.progressCallback = [&](int progress) { run.lastProgress = progress; };
-        context.stopEvent = stop;
-        context.decodeAhead = decodeAhead;
+        context.encode.progressStep = 65535.0 / std::max<std::int64_t>(1, TotalRunFrames(source, rate));
+        context.encode.progressCallback = [&](int progress) { run.lastProgress = progress; };
+        context.pacing.stopEvent = stop;
+        context.decodeAhead.enabled = decodeAhead;
         run.result = RunRenderSteps(context, rate, count);
         return run;
     }
@@ -153,12 +153,12 @@ TEST_F(FrameClockTest, ResolvedChoicesAreConcrete)
     SlideshowSource source(std::move(pictures), 0xFF000000);
     RenderContext context(RenderMode::Encode, 32, 24, source);
     for (int i = 0; i < 50; ++i) {
-        context.pictureIndex = 0;
+        context.step.pictureIndex = 0;
         ResolveStepChoices(context);
         EXPECT_TRUE(IsConcreteTransitionKind(CurrentTransition(context).kind));
         EXPECT_TRUE(IsDrawableImageEffect(ToInt(CurrentImageEffect(context))));
     }
-    context.pictureIndex = 1;
+    context.step.pictureIndex = 1;
     ResolveStepChoices(context);
     EXPECT_EQ(CurrentImageEffect(context), ImageEffectKind::None);
 }

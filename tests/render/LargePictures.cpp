@@ -46,7 +46,7 @@ QImage RenderAlone(const std::string& file, ImageEffectKind effect)
     SlideshowSource source(std::move(pictures), 0xFF000000);
     RenderContext context(RenderMode::Encode, kFrame.width(), kFrame.height(), source);
     QImage last;
-    context.encodeFrame = [&](const QImage& frame) {
+    context.encode.encodeFrame = [&](const QImage& frame) {
         last = frame.copy();
         return 0;
     };
@@ -132,9 +132,9 @@ TEST(LargePictures, PicturesThatCannotBeDrawnAreNamedOnceAndShowTheBackground)
         source.SetNotDrawnHandler(
             [&](int index, const std::string& file) { named.emplace_back(index, file); });
         RenderContext context(RenderMode::Encode, 64, 48, source);
-        context.decodeAhead = decodeAhead;
+        context.decodeAhead.enabled = decodeAhead;
         std::vector<QImage> frames;
-        context.encodeFrame = [&](const QImage& frame) {
+        context.encode.encodeFrame = [&](const QImage& frame) {
             frames.push_back(frame.copy());
             return 0;
         };

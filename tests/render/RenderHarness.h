@@ -101,8 +101,8 @@ inline StepRun RenderOneStep(const StepSetup& setup)
         setup.transitionSeconds, setup.displaySeconds, setup.background);
     CapturingSink sink(setup.keepEvery);
     RenderContext context(RenderMode::TransitionPreview, setup.frame.width(), setup.frame.height(), source);
-    context.windowGraphics = &sink;
-    context.frameBitmap.fill(setup.background);
+    context.pacing.windowGraphics = &sink;
+    context.drawing.frameBitmap.fill(setup.background);
     StepRun run;
     run.result = RunTransitionStep(context, setup.fps);
     if (!sink.frames.empty())

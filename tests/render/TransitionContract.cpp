@@ -198,8 +198,8 @@ TEST_P(EveryKind, AStopInTheMiddleEndsTheStepAtOnce)
         Event stop(Event::Reset::Manual);
         StoppingSink sink(stop, stopAt);
         RenderContext context(RenderMode::TransitionPreview, kFrame.width(), kFrame.height(), source);
-        context.windowGraphics = &sink;
-        context.stopEvent = &stop;
+        context.pacing.windowGraphics = &sink;
+        context.pacing.stopEvent = &stop;
         EXPECT_EQ(RunTransitionStep(context, 25), kRenderStopped);
         EXPECT_EQ(sink.shown, stopAt);
     }

@@ -164,22 +164,24 @@ RenderResult RenderAccordion(RenderContext& c)
         outgoingColumns = TransposedPicture(TakeOutgoingImage(c));
         // The incoming picture stands still during the transition: take it once.
         incomingColumns
-            = TransposedPicture(c.pictureState.effectCanvas.convertToFormat(QImage::Format_RGB32));
-        motion = StartMotion(c.rectScreen.width(), c.rectScreen.height(), c.transitionFrames, direction);
+            = TransposedPicture(c.drawing.pictureState.effectCanvas.convertToFormat(QImage::Format_RGB32));
+        motion = StartMotion(
+            c.drawing.rectScreen.width(), c.drawing.rectScreen.height(), c.step.transitionFrames, direction);
     };
     frames.draw = [&](int t) {
         const int a = std::min(255, static_cast<int>(static_cast<float>(t + 1) * motion.da));
         Advance(motion);
-        c.frameGraphics->fillRect(c.rectScreen, QColor::fromRgba(background));
-        const int h = c.rectScreen.height();
-        const QSize frame = c.rectScreen.size();
+        c.drawing.frameGraphics->fillRect(c.drawing.rectScreen, QColor::fromRgba(background));
+        const int h = c.drawing.rectScreen.height();
+        const QSize frame = c.drawing.rectScreen.size();
         for (int j = 0; j < kStripCount; ++j) {
             const bool shaded = j % 2 == 1;
             StripSamples(motion.strips[j], h, motion.outgoing[j], frame, samples);
-            SampleColumnsFromTransposed(outgoingColumns, c.frameBitmap, samples, shaded ? KeepUnder(a) : 256);
+            SampleColumnsFromTransposed(
+                outgoingColumns, c.drawing.frameBitmap, samples, shaded ? KeepUnder(a) : 256);
             StripSamples(motion.strips[j], h, motion.incoming[j], frame, samples);
             SampleColumnsFromTransposed(
-                incomingColumns, c.frameBitmap, samples, shaded ? KeepUnder(255 - a) : 256);
+                incomingColumns, c.drawing.frameBitmap, samples, shaded ? KeepUnder(255 - a) : 256);
         }
     };
     return RunTransitionSchedule(c, IncomingPicture::Still, frames);

@@ -15,7 +15,10 @@ namespace {
 enum class AlphaMode { CrossFade = 0, FadeToWhite = 1, FadeToBlack = 2 };
 
 // An opacity as a mixing weight out of 256.
-int WeightOf(float alpha) { return static_cast<int>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 256.0f)); }
+int WeightOf(float alpha)
+{
+    return static_cast<int>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 256.0f));
+}
 
 } // namespace
 
@@ -26,9 +29,9 @@ RenderResult RenderAlpha(RenderContext& c)
     TransitionFrames frames;
     frames.setUp = [&] { outgoing = TakeOutgoingImage(c); };
     frames.draw = [&](int t) {
-        QImage& frame = c.frameBitmap;
-        const QImage& incoming = c.pictureState.effectCanvas;
-        const int n = c.transitionFrames;
+        QImage& frame = c.drawing.frameBitmap;
+        const QImage& incoming = c.drawing.pictureState.effectCanvas;
+        const int n = c.step.transitionFrames;
         const int half = n / 2;
         switch (param) {
         case static_cast<int>(AlphaMode::CrossFade):
@@ -36,13 +39,14 @@ RenderResult RenderAlpha(RenderContext& c)
             break;
         case static_cast<int>(AlphaMode::FadeToWhite):
         case static_cast<int>(AlphaMode::FadeToBlack): {
-            const QRgb plate = param == static_cast<int>(AlphaMode::FadeToWhite) ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+            const QRgb plate
+                = param == static_cast<int>(AlphaMode::FadeToWhite) ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
             if (t < half) {
                 MixFrameWithColour(frame, outgoing, plate,
-                                   WeightOf(2.0f * static_cast<float>(t + 1) / static_cast<float>(n)));
+                    WeightOf(2.0f * static_cast<float>(t + 1) / static_cast<float>(n)));
             } else {
                 MixFrameWithColour(frame, incoming, plate,
-                                   256 - WeightOf(2.0f * static_cast<float>(t - half + 1) / static_cast<float>(n)));
+                    256 - WeightOf(2.0f * static_cast<float>(t - half + 1) / static_cast<float>(n)));
             }
             break;
         }

@@ -33,19 +33,19 @@ RenderResult RenderBlinds(RenderContext& c)
     TransitionFrames frames;
     frames.setUp = [&] {
         outgoing = TakeOutgoingImage(c);
-        strips = CutStrips(c.rectScreen.width(), count);
+        strips = CutStrips(c.drawing.rectScreen.width(), count);
         for (int j = 0; j < count; ++j)
-            starts.push_back(BlindsStartFrame(j, count, c.transitionFrames, direction));
+            starts.push_back(BlindsStartFrame(j, count, c.step.transitionFrames, direction));
     };
     frames.draw = [&](int t) {
-        QPainter& painter = *c.frameGraphics;
-        const QImage& incoming = c.pictureState.effectCanvas;
-        const int h = c.rectScreen.height();
+        QPainter& painter = *c.drawing.frameGraphics;
+        const QImage& incoming = c.drawing.pictureState.effectCanvas;
+        const int h = c.drawing.rectScreen.height();
         painter.save();
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        painter.fillRect(c.rectScreen, QColor::fromRgba(background));
+        painter.fillRect(c.drawing.rectScreen, QColor::fromRgba(background));
         for (std::size_t j = 0; j < strips.size(); ++j) {
-            const BlindsStripFrame strip = BlindsStripAt(strips[j], h, starts[j], t, c.transitionFrames);
+            const BlindsStripFrame strip = BlindsStripAt(strips[j], h, starts[j], t, c.step.transitionFrames);
             if (strip.rect.width() <= 0.0)
                 continue;
             const bool outgoingPart

@@ -26,16 +26,17 @@ RenderResult RenderCircle(RenderContext& c)
     TransitionFrames frames;
     frames.setUp = [&] {
         outgoing = TakeOutgoingImage(c);
-        const int w = c.rectScreen.width();
-        const int h = c.rectScreen.height();
-        plan = PlanCircle(w, softWidth, c.transitionFrames);
-        fade.emplace(c.rectScreen.size(), plan.factor);
+        const int w = c.drawing.rectScreen.width();
+        const int h = c.drawing.rectScreen.height();
+        plan = PlanCircle(w, softWidth, c.step.transitionFrames);
+        fade.emplace(c.drawing.rectScreen.size(), plan.factor);
         // Every pixel's alpha follows from the sub-step at which the growing region reached it.
         CircleSweep sweep(w, h, direction, plan.step);
-        sweep.FillEntries(*fade, SubStepsAfter(c.transitionFrames - 1, plan.subSteps));
+        sweep.FillEntries(*fade, SubStepsAfter(c.step.transitionFrames - 1, plan.subSteps));
     };
     frames.draw = [&](int t) {
-        fade->Draw(*c.frameGraphics, c.pictureState.effectCanvas, outgoing, SubStepsAfter(t, plan.subSteps));
+        fade->Draw(*c.drawing.frameGraphics, c.drawing.pictureState.effectCanvas, outgoing,
+            SubStepsAfter(t, plan.subSteps));
     };
     return RunTransitionSchedule(c, IncomingPicture::Live, frames);
 }

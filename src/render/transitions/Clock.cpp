@@ -25,14 +25,15 @@ RenderResult RenderClock(RenderContext& c)
     TransitionFrames frames;
     frames.setUp = [&] {
         outgoing = TakeOutgoingImage(c);
-        plan = PlanClock(fingerNumber, useSmooth, c.transitionFrames);
-        fade.emplace(c.rectScreen.size(), plan.factor);
+        plan = PlanClock(fingerNumber, useSmooth, c.step.transitionFrames);
+        fade.emplace(c.drawing.rectScreen.size(), plan.factor);
         // Every pixel's alpha follows from the sub-steps at which a pie reached it (and, where pies
         // overlap, covered it a second time).
-        FillClockEntries(*fade, plan, SubStepsAfter(c.transitionFrames - 1, plan.subSteps));
+        FillClockEntries(*fade, plan, SubStepsAfter(c.step.transitionFrames - 1, plan.subSteps));
     };
     frames.draw = [&](int t) {
-        fade->Draw(*c.frameGraphics, c.pictureState.effectCanvas, outgoing, SubStepsAfter(t, plan.subSteps));
+        fade->Draw(*c.drawing.frameGraphics, c.drawing.pictureState.effectCanvas, outgoing,
+            SubStepsAfter(t, plan.subSteps));
     };
     return RunTransitionSchedule(c, IncomingPicture::Live, frames);
 }

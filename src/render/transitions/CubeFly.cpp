@@ -26,16 +26,17 @@ RenderResult RenderCubeFly(RenderContext& c)
     // Draws a face's samples from the picture, or from its transposed copy for columns.
     const auto draw = [&](const QImage& picture, const QImage& columns) {
         if (motion->axis() == LineAxis::Columns)
-            SampleColumnsFromTransposed(columns, c.frameBitmap, samples);
+            SampleColumnsFromTransposed(columns, c.drawing.frameBitmap, samples);
         else
-            SampleLines(picture, c.frameBitmap, LineAxis::Rows, samples);
+            SampleLines(picture, c.drawing.frameBitmap, LineAxis::Rows, samples);
     };
     TransitionFrames frames;
     frames.setUp = [&] {
         outgoing = TakeOutgoingImage(c);
         // The incoming picture stands still during the transition: take it once.
-        incoming = c.pictureState.effectCanvas.convertToFormat(QImage::Format_RGB32);
-        motion.emplace(c.rectScreen.width(), c.rectScreen.height(), param, c.transitionFrames);
+        incoming = c.drawing.pictureState.effectCanvas.convertToFormat(QImage::Format_RGB32);
+        motion.emplace(
+            c.drawing.rectScreen.width(), c.drawing.rectScreen.height(), param, c.step.transitionFrames);
         if (motion->axis() == LineAxis::Columns) {
             // Columns are read along rows of transposed copies: far kinder to the cache.
             outgoingColumns = TransposedPicture(outgoing);
@@ -44,7 +45,7 @@ RenderResult RenderCubeFly(RenderContext& c)
     };
     frames.draw = [&](int t) {
         motion->Advance(t);
-        c.frameGraphics->fillRect(c.rectScreen, background);
+        c.drawing.frameGraphics->fillRect(c.drawing.rectScreen, background);
         // Each face goes straight to its place in the frame: every frame line samples its face line,
         // narrowed in perspective and scaled with the face, in one pass (no face bitmaps to scale).
         if (motion->OutgoingVisible()) {

@@ -114,10 +114,10 @@ RenderResult RenderDiagonalSweep(RenderContext& c)
     TransitionFrames frames;
     frames.setUp = [&] {
         outgoing = TakeOutgoingImage(c);
-        const QSize size = c.rectScreen.size();
-        plan = PlanDiagonalSweep(params.first, params.second, size, c.transitionFrames);
+        const QSize size = c.drawing.rectScreen.size();
+        plan = PlanDiagonalSweep(params.first, params.second, size, c.step.transitionFrames);
         fade.emplace(size, plan.factor);
-        const std::int64_t total = std::int64_t { c.transitionFrames } * plan.subSteps;
+        const std::int64_t total = std::int64_t { c.step.transitionFrames } * plan.subSteps;
         DiagonalSweepEntries(
             plan, size, total, FadeByEntry::kNever, [&](int y) { return fade->EntryRow(y); });
         fade->Prepare();
@@ -125,7 +125,7 @@ RenderResult RenderDiagonalSweep(RenderContext& c)
     frames.draw = [&](int t) {
         const std::int64_t done = (std::int64_t { t } + 1) * plan.subSteps;
         const int subStepsDone = static_cast<int>(std::min<std::int64_t>(done, FadeByEntry::kNever - 1));
-        fade->Draw(*c.frameGraphics, c.pictureState.effectCanvas, outgoing, subStepsDone);
+        fade->Draw(*c.drawing.frameGraphics, c.drawing.pictureState.effectCanvas, outgoing, subStepsDone);
     };
     return RunTransitionSchedule(c, IncomingPicture::Live, frames);
 }

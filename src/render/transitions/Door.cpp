@@ -99,8 +99,8 @@ void CutLeaves(const QImage& picture, QImage& left, QImage& right)
 RenderResult RenderDoor(RenderContext& c)
 {
     const DoorMode mode = DoorModeOf(CurrentTransition(c).param);
-    const int w = c.rectScreen.width();
-    const int h = c.rectScreen.height();
+    const int w = c.drawing.rectScreen.width();
+    const int h = c.drawing.rectScreen.height();
     QImage outgoing;
     QImage leftLeaf;
     QImage rightLeaf;
@@ -109,15 +109,17 @@ RenderResult RenderDoor(RenderContext& c)
     TransitionFrames frames;
     frames.setUp = [&] {
         outgoing = TakeOutgoingImage(c);
-        motion.emplace(mode, w, h, c.transitionFrames);
+        motion.emplace(mode, w, h, c.step.transitionFrames);
         // Opening folds the outgoing picture away; closing folds in the incoming picture, which is
         // still during the transition, so its leaves are cut once.
-        CutLeaves(mode == DoorMode::Open ? outgoing : c.pictureState.effectCanvas, leftLeaf, rightLeaf);
+        CutLeaves(
+            mode == DoorMode::Open ? outgoing : c.drawing.pictureState.effectCanvas, leftLeaf, rightLeaf);
     };
     frames.draw = [&](int) {
-        QPainter& painter = *c.frameGraphics;
+        QPainter& painter = *c.drawing.frameGraphics;
         const DoorLeaves leaves = motion->Next();
-        painter.drawImage(QPoint(0, 0), mode == DoorMode::Open ? c.pictureState.effectCanvas : outgoing);
+        painter.drawImage(
+            QPoint(0, 0), mode == DoorMode::Open ? c.drawing.pictureState.effectCanvas : outgoing);
         DrawOntoTriple(painter, leftLeaf, leaves.left);
         DrawOntoTriple(painter, rightLeaf, leaves.right);
     };

@@ -75,16 +75,17 @@ RenderResult RenderFlip(RenderContext& c)
     TransitionFrames frames;
     frames.setUp = [&] {
         outgoing = TakeOutgoingImage(c);
-        composed = QImage(c.rectScreen.size(), QImage::Format_RGB32);
-        motion.emplace(axis, c.rectScreen.width(), c.rectScreen.height(), c.transitionFrames);
+        composed = QImage(c.drawing.rectScreen.size(), QImage::Format_RGB32);
+        motion.emplace(
+            axis, c.drawing.rectScreen.width(), c.drawing.rectScreen.height(), c.step.transitionFrames);
     };
     frames.draw = [&](int) {
         const FlipFrame frame = motion->Next();
         const bool outgoingFace = frame.face == FlipFace::Outgoing;
         composed.fill(QColor(background));
-        DrawTaperedFace(outgoingFace ? outgoing : c.pictureState.effectCanvas, composed, lines, frame.rho,
-            outgoingFace ? InsetOrigin::Near : InsetOrigin::Far, frame.target);
-        c.frameGraphics->drawImage(QPoint(0, 0), composed);
+        DrawTaperedFace(outgoingFace ? outgoing : c.drawing.pictureState.effectCanvas, composed, lines,
+            frame.rho, outgoingFace ? InsetOrigin::Near : InsetOrigin::Far, frame.target);
+        c.drawing.frameGraphics->drawImage(QPoint(0, 0), composed);
     };
     return RunTransitionSchedule(c, IncomingPicture::Still, frames);
 }

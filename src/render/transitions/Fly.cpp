@@ -98,19 +98,20 @@ RenderResult RenderFly(RenderContext& c)
     TransitionFrames frames;
     frames.setUp = [&] {
         outgoing = TakeOutgoingImage(c);
-        composed = QImage(c.rectScreen.size(), QImage::Format_RGB32);
-        motion.emplace(mode, c.rectScreen.width(), c.rectScreen.height(), c.transitionFrames);
+        composed = QImage(c.drawing.rectScreen.size(), QImage::Format_RGB32);
+        motion.emplace(
+            mode, c.drawing.rectScreen.width(), c.drawing.rectScreen.height(), c.step.transitionFrames);
     };
     frames.draw = [&](int) {
         // The face is resampled from its picture every frame with the taper of its last redraw: what
         // scaling a kept face buffer shows, without keeping one. Around the face (where the buffer
         // is transparent) the picture underneath shows.
         const FlyFrame frame = motion->Next();
-        const QImage& incoming = c.pictureState.effectCanvas;
+        const QImage& incoming = c.drawing.pictureState.effectCanvas;
         CopyPixels(mode == FlyMode::In ? outgoing : incoming, composed);
         DrawTaperedFace(mode == FlyMode::In ? incoming : outgoing, composed, LineAxis::Rows, frame.rho,
             InsetOrigin::Far, frame.target);
-        c.frameGraphics->drawImage(QPoint(0, 0), composed);
+        c.drawing.frameGraphics->drawImage(QPoint(0, 0), composed);
     };
     return RunTransitionSchedule(
         c, mode == FlyMode::In ? IncomingPicture::Still : IncomingPicture::Live, frames);

@@ -174,9 +174,9 @@ RenderResult RenderPolygon(RenderContext& c)
     TransitionFrames frames;
     frames.setUp = [&] {
         outgoing = TakeOutgoingImage(c);
-        composed = QImage(c.rectScreen.size(), QImage::Format_RGB32);
-        const int n = c.transitionFrames;
-        pieces = PolygonPieces(pieceCount, c.rectScreen.size(), n);
+        composed = QImage(c.drawing.rectScreen.size(), QImage::Format_RGB32);
+        const int n = c.step.transitionFrames;
+        pieces = PolygonPieces(pieceCount, c.drawing.rectScreen.size(), n);
         for (const PolygonPiece& piece : pieces) {
             if (direction == PolygonDirection::FlyOut) {
                 motions.push_back({ 0.0f, 0.0f, piece.moveX, piece.moveY });
@@ -194,12 +194,12 @@ RenderResult RenderPolygon(RenderContext& c)
             motions[i].y += motions[i].moveY;
             offsets[i] = QPointF(motions[i].x, motions[i].y);
         }
-        const QImage& incoming = c.pictureState.effectCanvas;
+        const QImage& incoming = c.drawing.pictureState.effectCanvas;
         if (direction == PolygonDirection::FlyOut)
             ComposePolygonFrame(incoming, outgoing, pieces, offsets, composed);
         else
             ComposePolygonFrame(outgoing, incoming, pieces, offsets, composed);
-        c.frameGraphics->drawImage(QPoint(0, 0), composed);
+        c.drawing.frameGraphics->drawImage(QPoint(0, 0), composed);
     };
     const IncomingPicture incoming
         = direction == PolygonDirection::FlyOut ? IncomingPicture::Live : IncomingPicture::Still;

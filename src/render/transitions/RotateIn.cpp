@@ -56,16 +56,17 @@ RenderResult RenderRotateIn(RenderContext& c)
     TransitionFrames frames;
     frames.setUp = [&] {
         outgoing = TakeOutgoingImage(c);
-        composed = QImage(c.rectScreen.size(), QImage::Format_RGB32);
-        motion.emplace(turn, c.rectScreen.width(), c.rectScreen.height(), c.transitionFrames);
+        composed = QImage(c.drawing.rectScreen.size(), QImage::Format_RGB32);
+        motion.emplace(
+            turn, c.drawing.rectScreen.width(), c.drawing.rectScreen.height(), c.step.transitionFrames);
     };
     frames.draw = [&](int) {
         // Around the face (where the face buffer is transparent) the outgoing picture shows.
         const RotateInFrame frame = motion->Next();
         CopyPixels(outgoing, composed);
-        DrawTaperedFace(c.pictureState.effectCanvas, composed, LineAxis::Columns, frame.rho,
+        DrawTaperedFace(c.drawing.pictureState.effectCanvas, composed, LineAxis::Columns, frame.rho,
             frame.insetFromFar ? InsetOrigin::Far : InsetOrigin::Near, frame.target);
-        c.frameGraphics->drawImage(QPoint(0, 0), composed);
+        c.drawing.frameGraphics->drawImage(QPoint(0, 0), composed);
     };
     return RunTransitionSchedule(c, IncomingPicture::Still, frames);
 }

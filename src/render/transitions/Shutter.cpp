@@ -128,20 +128,20 @@ RenderResult RenderShutter(RenderContext& c)
         outgoing = TakeOutgoingImage(c);
         if (!IsShutterDirection(direction))
             return; // nothing fades
-        const QSize size = c.rectScreen.size();
-        const ShutterPlan plan = PlanShutter(size, c.transitionFrames, direction, width);
+        const QSize size = c.drawing.rectScreen.size();
+        const ShutterPlan plan = PlanShutter(size, c.step.transitionFrames, direction, width);
         subSteps = plan.subSteps;
         fade.emplace(size, plan.factor);
-        FillShutterFade(*fade, c.transitionFrames, static_cast<ShutterDirection>(direction), plan);
+        FillShutterFade(*fade, c.step.transitionFrames, static_cast<ShutterDirection>(direction), plan);
     };
     frames.draw = [&](int t) {
-        QPainter& painter = *c.frameGraphics;
+        QPainter& painter = *c.drawing.frameGraphics;
         if (!fade) {
             painter.drawImage(QPoint(0, 0), outgoing);
             return;
         }
         const std::int64_t done = static_cast<std::int64_t>(t + 1) * subSteps;
-        fade->Draw(painter, c.pictureState.effectCanvas, outgoing,
+        fade->Draw(painter, c.drawing.pictureState.effectCanvas, outgoing,
             static_cast<int>(std::min<std::int64_t>(done, INT32_MAX - 1)));
     };
     return RunTransitionSchedule(c, IncomingPicture::Live, frames);

@@ -76,25 +76,26 @@ RenderResult RenderSpin(RenderContext& c)
     TransitionFrames frames;
     frames.setUp = [&] {
         outgoing = TakeOutgoingImage(c);
-        motion.emplace(c.rectScreen.width(), c.rectScreen.height(), c.transitionFrames, param);
+        motion.emplace(
+            c.drawing.rectScreen.width(), c.drawing.rectScreen.height(), c.step.transitionFrames, param);
     };
     frames.draw = [&](int) {
         const SpinFrame frame = motion->Next();
-        QPainter& painter = *c.frameGraphics;
+        QPainter& painter = *c.drawing.frameGraphics;
         painter.save();
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(c.rectScreen, background);
+        painter.fillRect(c.drawing.rectScreen, background);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         // A rectangle shrunk to nothing (or a hair below, from rounding) shows nothing.
         if (frame.rect.width() > 0.0 && frame.rect.height() > 0.0) {
-            const QPointF centre(c.rectScreen.width() / 2, c.rectScreen.height() / 2);
+            const QPointF centre(c.drawing.rectScreen.width() / 2, c.drawing.rectScreen.height() / 2);
             QTransform turn;
             turn.translate(centre.x(), centre.y());
             turn.rotate(frame.angle);
             turn.translate(-centre.x(), -centre.y());
             painter.setTransform(turn);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            const QImage& picture = frame.incoming ? c.pictureState.effectCanvas : outgoing;
+            const QImage& picture = frame.incoming ? c.drawing.pictureState.effectCanvas : outgoing;
             painter.drawImage(frame.rect, picture);
         }
         painter.restore();

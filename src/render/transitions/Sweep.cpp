@@ -152,15 +152,15 @@ RenderResult RenderSweep(RenderContext& c)
     TransitionFrames frames;
     frames.setUp = [&] {
         outgoing = TakeOutgoingImage(c);
-        const QSize size = c.rectScreen.size();
-        const SweepPlan plan = PlanSweep(size, c.transitionFrames, direction, width);
+        const QSize size = c.drawing.rectScreen.size();
+        const SweepPlan plan = PlanSweep(size, c.step.transitionFrames, direction, width);
         subSteps = plan.subSteps;
         fade.emplace(size, plan.factor);
-        FillSweepFade(*fade, c.transitionFrames, direction, plan);
+        FillSweepFade(*fade, c.step.transitionFrames, direction, plan);
     };
     frames.draw = [&](int t) {
         const std::int64_t done = static_cast<std::int64_t>(t + 1) * subSteps;
-        fade->Draw(*c.frameGraphics, c.pictureState.effectCanvas, outgoing,
+        fade->Draw(*c.drawing.frameGraphics, c.drawing.pictureState.effectCanvas, outgoing,
             static_cast<int>(std::min<std::int64_t>(done, INT32_MAX - 1)));
     };
     return RunTransitionSchedule(c, IncomingPicture::Live, frames);

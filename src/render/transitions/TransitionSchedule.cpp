@@ -11,18 +11,18 @@ namespace slidecaster {
 
 QImage TakeOutgoingImage(const RenderContext& c)
 {
-    return c.frameBitmap.copy(c.rectScreen).convertToFormat(QImage::Format_RGB32);
+    return c.drawing.frameBitmap.copy(c.drawing.rectScreen).convertToFormat(QImage::Format_RGB32);
 }
 
 RenderResult RunTransitionSchedule(RenderContext& c, IncomingPicture incoming, const TransitionFrames& frames)
 {
     LoadStepPicture(c);
-    const int total = std::max(0, c.stepFrames);
-    const int transition = std::clamp(c.transitionFrames, 0, total);
+    const int total = std::max(0, c.step.frames);
+    const int transition = std::clamp(c.step.transitionFrames, 0, total);
     const ImageEffectKind kind = CurrentImageEffect(c);
     const QRgb background = CurrentBackground(c);
-    const bool drawable = c.frameGraphics && !c.rectScreen.isEmpty();
-    PictureState& state = c.pictureState;
+    const bool drawable = c.drawing.frameGraphics && !c.drawing.rectScreen.isEmpty();
+    PictureState& state = c.drawing.pictureState;
 
     if (transition > 0) {
         if (incoming == IncomingPicture::Still)
@@ -32,8 +32,8 @@ RenderResult RunTransitionSchedule(RenderContext& c, IncomingPicture incoming, c
     }
     for (int t = 0; t < transition; ++t) {
         if (incoming == IncomingPicture::Live)
-            StepImageEffect(state, c.effectFrame, kind, background);
-        ++c.effectFrame;
+            StepImageEffect(state, c.step.effectFrame, kind, background);
+        ++c.step.effectFrame;
         if (drawable && frames.draw)
             frames.draw(t);
         if (const RenderResult result = EmitFrame(c); result != kRenderOk)
@@ -43,10 +43,10 @@ RenderResult RunTransitionSchedule(RenderContext& c, IncomingPicture incoming, c
     // which the next step's transition starts from.
     const bool direct = c.renderMode == RenderMode::Encode && drawable;
     for (int t = transition; t < total; ++t) {
-        StepImageEffect(state, c.effectFrame, kind, background);
-        ++c.effectFrame;
+        StepImageEffect(state, c.step.effectFrame, kind, background);
+        ++c.step.effectFrame;
         if (drawable && (!direct || t == total - 1))
-            c.frameGraphics->drawImage(QPoint(0, 0), state.effectCanvas);
+            c.drawing.frameGraphics->drawImage(QPoint(0, 0), state.effectCanvas);
         const RenderResult result = direct ? EmitFrameOf(c, state.effectCanvas) : EmitFrame(c);
         if (result != kRenderOk)
             return result;
@@ -56,7 +56,7 @@ RenderResult RunTransitionSchedule(RenderContext& c, IncomingPicture incoming, c
 
 RenderResult RenderCut(RenderContext& c)
 {
-    c.transitionFrames = 0;
+    c.step.transitionFrames = 0;
     return RunTransitionSchedule(c, IncomingPicture::Live, {});
 }
 

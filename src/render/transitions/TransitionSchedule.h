@@ -18,12 +18,13 @@ struct TransitionFrames {
     // Called once before the first transition frame (after the incoming picture is loaded and, when
     // still, advanced): where work that needs the incoming image is set up. Not called when N = 0.
     std::function<void()> setUp;
-    // Composes transition frame t (0..N-1) on frameGraphics; not called for an empty frame.
+    // Composes transition frame t (0..N-1) on drawing.frameGraphics; not called for an empty frame.
     std::function<void(int t)> draw;
 };
 
-// Loads the step's picture and runs the step: N = transitionFrames transition frames drawn by
+// Loads the step's picture and runs the step: N = step.transitionFrames transition frames drawn by
 // `frames.draw`, then the display frames. Returns 0, or the first non-zero EmitFrame result.
-RenderResult RunTransitionSchedule(RenderContext& context, IncomingPicture incoming, const TransitionFrames& frames);
+RenderResult RunTransitionSchedule(
+    RenderContext& context, IncomingPicture incoming, const TransitionFrames& frames);
 
 } // namespace slidecaster

@@ -84,15 +84,15 @@ RenderResult RenderTwist(RenderContext& c)
     TransitionFrames frames;
     frames.setUp = [&] {
         outgoing = TakeOutgoingImage(c);
-        work = QImage(c.rectScreen.size(), QImage::Format_RGB32);
-        motion.emplace(c.rectScreen.width(), c.transitionFrames, direction);
+        work = QImage(c.drawing.rectScreen.size(), QImage::Format_RGB32);
+        motion.emplace(c.drawing.rectScreen.width(), c.step.transitionFrames, direction);
     };
     frames.draw = [&](int) {
         const TwistFrame frame = motion->Next();
         const int w = work.width();
         const int h = work.height();
         const float scale = TwistScale(w, h);
-        const QImage& incoming = c.pictureState.effectCanvas;
+        const QImage& incoming = c.drawing.pictureState.effectCanvas;
         const auto picture = [&](TwistSource source) -> const QImage& {
             return source == TwistSource::Incoming ? incoming : outgoing;
         };
@@ -117,7 +117,7 @@ RenderResult RenderTwist(RenderContext& c)
         // Above and below a squeezed column lies the background.
         ResampleLines(picture(frame.left), work, LineAxis::Columns, leftSpans, background);
         ResampleLines(picture(frame.right), work, LineAxis::Columns, rightSpans, background);
-        c.frameGraphics->drawImage(QPoint(0, 0), work);
+        c.drawing.frameGraphics->drawImage(QPoint(0, 0), work);
     };
     return RunTransitionSchedule(c, IncomingPicture::Still, frames);
 }

@@ -65,15 +65,16 @@ RenderResult RenderWipe(RenderContext& c)
     TransitionFrames frames;
     frames.setUp = [&] {
         outgoing = TakeOutgoingImage(c);
-        motion.emplace(c.rectScreen.width(), c.rectScreen.height(), c.transitionFrames, direction, push);
+        motion.emplace(c.drawing.rectScreen.width(), c.drawing.rectScreen.height(), c.step.transitionFrames,
+            direction, push);
     };
     frames.draw = [&](int) {
         const WipeFrame frame = motion->Next();
         // Not cleared: wherever the outgoing picture has moved away, the incoming one covers the frame.
         // Positions are rounded to whole pixels: both pictures stay sharp and are plain copies.
-        QPainter& painter = *c.frameGraphics;
+        QPainter& painter = *c.drawing.frameGraphics;
         painter.drawImage(frame.outgoing.toPoint(), outgoing);
-        painter.drawImage(frame.incoming.toPoint(), c.pictureState.effectCanvas);
+        painter.drawImage(frame.incoming.toPoint(), c.drawing.pictureState.effectCanvas);
     };
     return RunTransitionSchedule(c, IncomingPicture::Live, frames);
 }

@@ -73,15 +73,16 @@ RenderResult RenderZoom(RenderContext& c)
     TransitionFrames frames;
     frames.setUp = [&] {
         outgoing = TakeOutgoingImage(c);
-        motion.emplace(c.rectScreen.width(), c.rectScreen.height(), c.transitionFrames, direction);
+        motion.emplace(
+            c.drawing.rectScreen.width(), c.drawing.rectScreen.height(), c.step.transitionFrames, direction);
     };
     frames.draw = [&](int) {
         const ZoomFrame frame = motion->Next();
-        const QImage& incoming = c.pictureState.effectCanvas;
+        const QImage& incoming = c.drawing.pictureState.effectCanvas;
         const bool zoomIn = direction == ZoomDirection::ZoomIn;
         const QImage& under = zoomIn ? incoming : outgoing;
         const QImage& over = zoomIn ? outgoing : incoming;
-        QPainter& painter = *c.frameGraphics;
+        QPainter& painter = *c.drawing.frameGraphics;
         painter.save();
         painter.drawImage(QPoint(0, 0), under);
         if (frame.alpha > 0.0f && !frame.rect.isEmpty()) {
