@@ -1,8 +1,8 @@
 // The audio converter module through dlopen of the built libxToMp2.so: conversion to the one MP2
 // format, joining by concatenation, cancellation and length measurement, on fixtures written here.
 #include "modules/audioconv/AudioLength.h"
-#include "modules/audioconv/FfmpegPtr.h"
 #include "modules/audioconv/xToMp2.h"
+#include "modules/ffmpeg/FfmpegPtr.h"
 #include "platform/Event.h"
 #include "platform/SharedModule.h"
 
@@ -26,6 +26,7 @@ extern "C" {
 namespace fs = std::filesystem;
 using namespace slidecaster;
 using namespace slidecaster::audioconv;
+using namespace slidecaster::ffmpeg;
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Writes the program folder's music: menu_pic/default.mp3 (a synthesised melody of about 30 s, MP3
 // through libavcodec's libmp3lame) and menu_pic/silent.mp2 (silence in the converter module's format).
 #include "Synth.h"
-#include "modules/audioconv/FfmpegPtr.h"
 #include "modules/audioconv/Mp2Writer.h"
+#include "modules/ffmpeg/FfmpegPtr.h"
 
 #include <cstdio>
 #include <cstring>
@@ -114,6 +114,7 @@ bool Fail(const char* what, int error = 0)
 bool WriteMp3(const std::string& path, const Stereo& music)
 {
     using namespace slidecaster::audioconv;
+    using namespace slidecaster::ffmpeg;
     AVFormatContext* raw = nullptr;
     if (int error = avformat_alloc_output_context2(&raw, nullptr, "mp3", path.c_str()); error < 0)
         return Fail("mp3 muxer", error);
@@ -196,6 +197,7 @@ bool WriteMp3(const std::string& path, const Stereo& music)
 bool WriteSilentMp2(const std::string& path)
 {
     using namespace slidecaster::audioconv;
+    using namespace slidecaster::ffmpeg;
     std::unique_ptr<Mp2Writer> writer;
     if (Result created = Mp2Writer::Create(path, writer); !created)
         return Fail(created.detail.c_str());

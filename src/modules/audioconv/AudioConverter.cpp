@@ -3,7 +3,7 @@
 
 #include "modules/audioconv/InputFile.h"
 #include "modules/audioconv/Mp2Writer.h"
-#include "modules/audioconv/Resampler.h"
+#include "modules/ffmpeg/AudioResampler.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +17,28 @@ namespace {
 // Packets read between two looks at the cancel check, for stretches that decode to nothing.
 constexpr int kCancelCheckPackets = 64;
 
+// The converter's one sample format: interleaved 16-bit stereo at 48 kHz.
+constexpr ffmpeg::AudioFormat kSamples { AV_SAMPLE_FMT_S16, XTOMP2_SAMPLE_RATE, XTOMP2_CHANNELS };
+
+// The resampler's outcome in the converter's words.
+Result ResampleOutcome(const ffmpeg::ResampleResult& result)
+{
+    switch (result.step) {
+    case ffmpeg::ResampleStep::None:
+        return {};
+    case ffmpeg::ResampleStep::ReadingFormat:
+        return Failure(Status::EncoderFailed, "decoded audio has no valid format");
+    case ffmpeg::ResampleStep::CopyingLayout:
+        return FfmpegFailure(Status::EncoderFailed, "copying the channel layout", result.error);
+    case ffmpeg::ResampleStep::SettingUp:
+        return FfmpegFailure(Status::EncoderFailed, "setting up the resampler", result.error);
+    case ffmpeg::ResampleStep::Converting:
+    case ffmpeg::ResampleStep::Delivering:
+        break;
+    }
+    return FfmpegFailure(Status::EncoderFailed, "resampling", result.error);
+}
+
 class Conversion {
 public:
     Conversion(const XToMp2Cancel* cancel, Mp2Writer& writer, AVCodecContext& decoder)
@@ -24,6 +46,11 @@ public:
         , writer_(writer)
         , decoder_(decoder)
         , frame_(av_frame_alloc())
+        , appendSamples_([this](const uint8_t* const* data, int count) {
+            const auto* first = reinterpret_cast<const int16_t*>(data[0]);
+            samples_.insert(samples_.end(), first, first + static_cast<size_t>(count) * XTOMP2_CHANNELS);
+            return 0;
+        })
     {
     }
 
@@ -36,7 +63,7 @@ public:
     {
         if (!frame_)
             return Failure(Status::EncoderFailed, "out of memory");
-        PacketPtr packet(av_packet_alloc());
+        ffmpeg::PacketPtr packet(av_packet_alloc());
         if (!packet)
             return Failure(Status::EncoderFailed, "out of memory");
         int packetsSinceCheck = 0;
@@ -74,7 +101,7 @@ public:
             return FfmpegFailure(Status::CannotDecode, "flushing the decoder", error);
         if (Result received = Receive(); !received)
             return received;
-        if (Result flushed = resampler_.Flush(samples_); !flushed)
+        if (Result flushed = ResampleOutcome(resampler_.Flush(appendSamples_)); !flushed)
             return flushed;
         if (Result written = Emit(); !written)
             return written;
@@ -97,7 +124,7 @@ private:
             if (error < 0)
                 return FfmpegFailure(Status::CannotDecode, "decoding", error);
             decodedSamples_ += frame_->nb_samples;
-            Result converted = resampler_.Convert(*frame_, samples_);
+            Result converted = ResampleOutcome(resampler_.Convert(*frame_, appendSamples_));
             av_frame_unref(frame_.get());
             if (!converted)
                 return converted;
@@ -127,9 +154,11 @@ private:
     const XToMp2Cancel* cancel_;
     Mp2Writer& writer_;
     AVCodecContext& decoder_;
-    FramePtr frame_;
-    Resampler resampler_;
+    ffmpeg::FramePtr frame_;
+    // A mono source plays at full level on both sides, as players do, not at swresample's -3 dB.
+    ffmpeg::AudioResampler resampler_ { kSamples, ffmpeg::MonoToStereo::FullLevel };
     std::vector<int16_t> samples_;
+    ffmpeg::ResampledSink appendSamples_; // onto samples_
     int64_t decodedSamples_ = 0;
     int64_t samplesSinceCheck_ = 0;
 };
@@ -146,7 +175,7 @@ Result ConvertToMp2(const std::string& source, const std::string& destination, c
     std::unique_ptr<InputFile> input;
     if (Result opened = InputFile::Open(source, input); !opened)
         return opened;
-    CodecContextPtr decoder;
+    ffmpeg::CodecContextPtr decoder;
     if (Result opened = input->OpenDecoder(decoder); !opened)
         return opened;
     std::unique_ptr<Mp2Writer> writer;

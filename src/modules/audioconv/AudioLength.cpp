@@ -25,7 +25,7 @@ public:
         const AVRational base = input_.stream()->time_base;
         if (base.num <= 0 || base.den <= 0)
             return 0;
-        PacketPtr packet(av_packet_alloc());
+        ffmpeg::PacketPtr packet(av_packet_alloc());
         if (!packet)
             return 0;
         while (av_read_frame(input_.format(), packet.get()) >= 0) {
@@ -54,7 +54,7 @@ private:
         if (decoderFailed_)
             return;
         if (!decoder_) {
-            if (!packet || !input_.OpenDecoder(decoder_) || !(frame_ = FramePtr(av_frame_alloc()))) {
+            if (!packet || !input_.OpenDecoder(decoder_) || !(frame_ = ffmpeg::FramePtr(av_frame_alloc()))) {
                 decoderFailed_ = true;
                 decoder_.reset();
                 return;
@@ -71,8 +71,8 @@ private:
     InputFile& input_;
     int64_t ticks_ = 0;
     double decodedSeconds_ = 0;
-    CodecContextPtr decoder_;
-    FramePtr frame_;
+    ffmpeg::CodecContextPtr decoder_;
+    ffmpeg::FramePtr frame_;
     bool decoderFailed_ = false;
 };
 

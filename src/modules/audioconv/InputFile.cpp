@@ -79,7 +79,7 @@ Result InputFile::FindAudioStream()
     return {};
 }
 
-Result InputFile::OpenDecoder(CodecContextPtr& decoder) const
+Result InputFile::OpenDecoder(ffmpeg::CodecContextPtr& decoder) const
 {
     decoder.reset();
     const AVCodecParameters* parameters = stream()->codecpar;
@@ -87,7 +87,7 @@ Result InputFile::OpenDecoder(CodecContextPtr& decoder) const
     if (!codec)
         return Failure(
             Status::CannotDecode, std::string("no decoder for ") + avcodec_get_name(parameters->codec_id));
-    CodecContextPtr context(avcodec_alloc_context3(codec));
+    ffmpeg::CodecContextPtr context(avcodec_alloc_context3(codec));
     if (!context)
         return Failure(Status::CannotDecode, "out of memory");
     if (int error = avcodec_parameters_to_context(context.get(), parameters); error < 0)

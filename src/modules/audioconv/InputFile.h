@@ -1,8 +1,8 @@
 // An audio source opened with libavformat, from a file or from memory, with its best audio stream.
 #pragma once
 
-#include "modules/audioconv/FfmpegPtr.h"
 #include "modules/audioconv/Result.h"
+#include "modules/ffmpeg/FfmpegPtr.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +24,7 @@ public:
     int streamIndex() const { return streamIndex_; }
 
     // A decoder for the audio stream, opened.
-    [[nodiscard]] Result OpenDecoder(CodecContextPtr& decoder) const;
+    [[nodiscard]] Result OpenDecoder(ffmpeg::CodecContextPtr& decoder) const;
 
 private:
     struct Memory {
@@ -39,8 +39,8 @@ private:
 
     // Declared before format_: the format context is closed before its custom I/O is freed.
     std::unique_ptr<Memory> memory_;
-    IoContextPtr io_;
-    FormatInputPtr format_;
+    ffmpeg::IoContextPtr io_;
+    ffmpeg::FormatInputPtr format_;
     int streamIndex_ = -1;
 };
 

@@ -1,8 +1,8 @@
 // Writes interleaved 16-bit stereo 48 kHz samples as the module's raw MP2 stream (224 kb/s, 672-byte frames).
 #pragma once
 
-#include "modules/audioconv/FfmpegPtr.h"
 #include "modules/audioconv/Result.h"
+#include "modules/ffmpeg/FfmpegPtr.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -43,9 +43,9 @@ private:
 
     std::string path_;
     std::unique_ptr<std::FILE, FileCloser> file_;
-    CodecContextPtr encoder_;
-    FramePtr frame_;
-    PacketPtr packet_;
+    ffmpeg::CodecContextPtr encoder_;
+    ffmpeg::FramePtr frame_;
+    ffmpeg::PacketPtr packet_;
     std::vector<int16_t> pending_; // fewer than one frame's samples, interleaved
     int64_t samplesIn_ = 0;
     bool finished_ = false;

@@ -2,6 +2,7 @@
 #include "modules/encoder/AudioSource.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -73,10 +74,18 @@ bool AudioSource::DecodeMore()
     }
 }
 
-Status AudioSource::SetTarget(const AudioFormat& target)
+ffmpeg::ResampledSink AudioSource::IntoFifo()
 {
-    resampler_ = std::make_unique<AudioResampler>(target);
-    fifo_.reset(AudioResampler::NewFifo(target));
+    return [fifo = fifo_.get()](const uint8_t* const* data, int samples) {
+        void** planes = reinterpret_cast<void**>(const_cast<uint8_t**>(data));
+        return av_audio_fifo_write(fifo, planes, samples) < samples ? AVERROR(ENOMEM) : 0;
+    };
+}
+
+Status AudioSource::SetTarget(const ffmpeg::AudioFormat& target)
+{
+    resampler_ = std::make_unique<ffmpeg::AudioResampler>(target);
+    fifo_.reset(av_audio_fifo_alloc(target.sampleFormat, target.channels, 4096));
     if (!fifo_)
         throw std::bad_alloc();
     return Status::Ok();
@@ -89,17 +98,17 @@ Status AudioSource::Pump(int wanted)
             firstPending_ = false;
         else if (!DecodeMore()) {
             if (resampler_) {
-                const int result = resampler_->Flush(fifo_.get());
+                const ffmpeg::ResampleResult result = resampler_->Flush(IntoFifo());
                 resampler_.reset(); // flushed once; what it held is in the FIFO
-                if (result < 0)
-                    return FfmpegError(FENWIX_ERROR_CODEC, "resampling the sound", result);
+                if (!result.ok())
+                    return FfmpegError(FENWIX_ERROR_CODEC, "resampling the sound", result.error);
             }
             return Status::Ok();
         }
         if (!resampler_)
             return Status::Ok();
-        if (const int result = resampler_->Convert(decoded_.get(), fifo_.get()); result < 0)
-            return FfmpegError(FENWIX_ERROR_CODEC, "resampling the sound", result);
+        if (const ffmpeg::ResampleResult result = resampler_->Convert(*decoded_, IntoFifo()); !result.ok())
+            return FfmpegError(FENWIX_ERROR_CODEC, "resampling the sound", result.error);
         av_frame_unref(decoded_.get());
     }
     return Status::Ok();

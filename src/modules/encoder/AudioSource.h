@@ -1,8 +1,8 @@
 // The sound track's source: an audio file decoded and resampled on demand, then silence for ever.
 #pragma once
 
-#include "modules/encoder/AudioResampler.h"
 #include "modules/encoder/Ffmpeg.h"
+#include "modules/ffmpeg/AudioResampler.h"
 
 #include <memory>
 #include <string>
@@ -18,7 +18,7 @@ public:
     AudioSource& operator=(const AudioSource&) = delete;
 
     // The format Read() delivers. Once, before the first Read().
-    Status SetTarget(const AudioFormat& target);
+    Status SetTarget(const ffmpeg::AudioFormat& target);
 
     // Fills `frame` (allocated in the target format) with its nb_samples next samples: the file's,
     // then silence once the file has ended or stopped decoding. Never fails for the file's sake.
@@ -28,16 +28,17 @@ private:
     AudioSource() = default;
     bool DecodeMore(); // one more decoded frame into decoded_; false at the end or on a decoding error
     Status Pump(int wanted); // the FIFO up to `wanted` samples, if the file has them
+    ffmpeg::ResampledSink IntoFifo(); // appends converted samples to fifo_
 
-    InputPtr input_;
-    CodecContextPtr decoder_;
+    ffmpeg::FormatInputPtr input_;
+    ffmpeg::CodecContextPtr decoder_;
     int streamIndex_ = -1;
-    PacketPtr packet_ = NewPacket();
-    FramePtr decoded_ = NewFrame();
+    ffmpeg::PacketPtr packet_ = NewPacket();
+    ffmpeg::FramePtr decoded_ = NewFrame();
     bool firstPending_ = false; // decoded_ holds the first frame, read at Open()
     bool ended_ = false;
-    std::unique_ptr<AudioResampler> resampler_;
-    AudioFifoPtr fifo_;
+    std::unique_ptr<ffmpeg::AudioResampler> resampler_;
+    ffmpeg::AudioFifoPtr fifo_;
 };
 
 } // namespace slidecaster::encoder

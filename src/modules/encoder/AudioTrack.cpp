@@ -108,7 +108,8 @@ Status AudioTrack::Create(const AudioSettings& settings, std::unique_ptr<AudioSo
     made->smallLastFrame_ = encoder->frame_size <= 0
         || (codec->capabilities & (AV_CODEC_CAP_VARIABLE_FRAME_SIZE | AV_CODEC_CAP_SMALL_LAST_FRAME));
 
-    const AudioFormat format { encoder->sample_fmt, encoder->sample_rate, encoder->ch_layout.nb_channels };
+    const ffmpeg::AudioFormat format { encoder->sample_fmt, encoder->sample_rate,
+        encoder->ch_layout.nb_channels };
     if (source) {
         if (Status status = source->SetTarget(format); !status)
             return status;

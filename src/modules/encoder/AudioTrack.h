@@ -42,11 +42,11 @@ private:
     Status Drain(bool flush);
 
     OutputFile& output_;
-    CodecContextPtr encoder_;
+    ffmpeg::CodecContextPtr encoder_;
     AVStream* stream_ = nullptr;
     std::unique_ptr<AudioSource> source_;
-    FramePtr frame_;
-    PacketPtr packet_ = NewPacket();
+    ffmpeg::FramePtr frame_;
+    ffmpeg::PacketPtr packet_ = NewPacket();
     int frameSize_ = 0; // samples per encoder frame
     bool smallLastFrame_ = false; // the last frame may be short
     int64_t nextSample_ = 0;

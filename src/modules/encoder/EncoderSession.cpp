@@ -196,7 +196,7 @@ Status EncoderSession::FirstFailure()
 
 void EncoderSession::Run()
 {
-    while (FramePtr frame = queue_->Pop()) {
+    while (ffmpeg::FramePtr frame = queue_->Pop()) {
         if (failed_)
             continue; // drained so the caller never waits on a dead encoder
         try {

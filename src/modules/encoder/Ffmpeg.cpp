@@ -17,17 +17,17 @@ Status Failure(int32_t code, std::string message)
     return Status { code, std::move(message) };
 }
 
-FramePtr NewFrame()
+ffmpeg::FramePtr NewFrame()
 {
-    FramePtr frame(av_frame_alloc());
+    ffmpeg::FramePtr frame(av_frame_alloc());
     if (!frame)
         throw std::bad_alloc();
     return frame;
 }
 
-PacketPtr NewPacket()
+ffmpeg::PacketPtr NewPacket()
 {
-    PacketPtr packet(av_packet_alloc());
+    ffmpeg::PacketPtr packet(av_packet_alloc());
     if (!packet)
         throw std::bad_alloc();
     return packet;

@@ -27,9 +27,9 @@ FramePool::FramePool(int width, int height)
         throw std::bad_alloc();
 }
 
-FramePtr FramePool::Copy(const uint8_t* pixels) const
+ffmpeg::FramePtr FramePool::Copy(const uint8_t* pixels) const
 {
-    FramePtr frame = NewFrame();
+    ffmpeg::FramePtr frame = NewFrame();
     frame->buf[0] = av_buffer_pool_get(pool_.get());
     if (!frame->buf[0])
         throw std::bad_alloc();
@@ -49,7 +49,7 @@ FramePtr FramePool::Copy(const uint8_t* pixels) const
     return frame;
 }
 
-bool FrameQueue::Push(FramePtr frame)
+bool FrameQueue::Push(ffmpeg::FramePtr frame)
 {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return aborted_ || frames_.size() < capacity_; });
@@ -60,13 +60,13 @@ bool FrameQueue::Push(FramePtr frame)
     return true;
 }
 
-FramePtr FrameQueue::Pop()
+ffmpeg::FramePtr FrameQueue::Pop()
 {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return aborted_ || closed_ || !frames_.empty(); });
     if (aborted_ || frames_.empty())
         return nullptr;
-    FramePtr frame = std::move(frames_.front());
+    ffmpeg::FramePtr frame = std::move(frames_.front());
     frames_.pop_front();
     changed_.notify_all();
     return frame;

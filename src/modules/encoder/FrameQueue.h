@@ -15,13 +15,13 @@ class FramePool {
 public:
     FramePool(int width, int height);
     // A frame holding a copy of the I420 picture at `pixels` (strides width and width / 2).
-    FramePtr Copy(const uint8_t* pixels) const;
+    ffmpeg::FramePtr Copy(const uint8_t* pixels) const;
 
 private:
     int width_, height_;
     int linesize_[3];
     size_t offset_[3];
-    BufferPoolPtr pool_;
+    ffmpeg::BufferPoolPtr pool_;
 };
 
 // Push() blocks while `capacity` frames wait; Pop() blocks while none does. Close() lets Pop() return
@@ -34,9 +34,9 @@ public:
     }
 
     // False when the queue was aborted (the frame is dropped).
-    bool Push(FramePtr frame);
+    bool Push(ffmpeg::FramePtr frame);
     // Null when closed and empty, or aborted.
-    FramePtr Pop();
+    ffmpeg::FramePtr Pop();
     void Close();
     void Abort();
 
@@ -44,7 +44,7 @@ private:
     const size_t capacity_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<FramePtr> frames_;
+    std::deque<ffmpeg::FramePtr> frames_;
     bool closed_ = false;
     bool aborted_ = false;
 };

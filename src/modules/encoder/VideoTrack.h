@@ -50,9 +50,9 @@ private:
     Status Drain();
 
     OutputFile& output_;
-    CodecContextPtr encoder_;
+    ffmpeg::CodecContextPtr encoder_;
     AVStream* stream_ = nullptr;
-    PacketPtr packet_ = NewPacket();
+    ffmpeg::PacketPtr packet_ = NewPacket();
     int64_t frames_ = 0;
     int packetSize_ = 0;
     int64_t muxRate_ = 0;
