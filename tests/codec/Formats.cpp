@@ -701,7 +701,7 @@ TEST(Formats, MetafileIsRendered)
     const PixelColor right = image.GetPixelColor(image.Width() * 3 / 4, image.Height() / 2);
     EXPECT_EQ(left, (PixelColor { 0, 0, 255, 255 }));
     EXPECT_EQ(right, (PixelColor { 255, 0, 0, 255 }));
-    // EMF: no decoder.
+    // EMF: a header record that claims no length is damaged.
     Bytes emf(88, 0);
     emf[0] = 1;
     emf[40] = ' ';

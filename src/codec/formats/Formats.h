@@ -62,7 +62,13 @@ bool DecodeJpeg2000(std::span<const uint8_t> data, RasterImage& image);
 // codeStream: a bare J2K code stream instead of a JP2 file.
 bool EncodeJpeg2000(const RasterImage& image, bool codeStream, std::vector<uint8_t>& out);
 
+// A Windows metafile: WMF, or EMF through DecodeEmf.
 bool DecodeMetafile(std::span<const uint8_t> data, RasterImage& image);
+// True when `data` starts like an enhanced metafile (EMF).
+bool IsEmf(std::span<const uint8_t> data);
+// Plays an enhanced metafile onto a white 24-bit picture of its frame's size at 96 dots per inch
+// (the longest side at most 4096). False for a damaged header, or when nothing reached the picture.
+bool DecodeEmf(std::span<const uint8_t> data, RasterImage& image);
 
 // Little-endian appenders shared by the encoders.
 inline void PutU8(std::vector<uint8_t>& out, unsigned v)

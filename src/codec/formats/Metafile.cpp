@@ -1,4 +1,4 @@
-// Windows metafiles: WMF rendered through libwmf's GD device; EMF is not decoded (no sound decoder on Linux).
+// Windows metafiles: WMF rendered through libwmf's GD device, EMF by our own record player.
 #include "codec/DecodeLimits.h"
 #include "codec/formats/Formats.h"
 
@@ -28,12 +28,6 @@ struct ApiDestroy {
     void operator()(wmfAPI* api) const { wmf_api_destroy(api); }
 };
 
-bool IsEmf(std::span<const uint8_t> data)
-{
-    return data.size() >= 44 && data[0] == 1 && data[1] == 0 && data[2] == 0 && data[3] == 0
-        && data[40] == ' ' && data[41] == 'E' && data[42] == 'M' && data[43] == 'F';
-}
-
 bool IsWmf(std::span<const uint8_t> data)
 {
     if (data.size() < 18)
@@ -47,7 +41,9 @@ bool IsWmf(std::span<const uint8_t> data)
 
 bool DecodeMetafile(std::span<const uint8_t> data, RasterImage& image)
 {
-    if (IsEmf(data) || !IsWmf(data))
+    if (IsEmf(data))
+        return DecodeEmf(data, image);
+    if (!IsWmf(data))
         return false;
     wmfAPI_Options options {};
     options.function = wmf_gd_function;
