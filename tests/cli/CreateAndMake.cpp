@@ -1,6 +1,7 @@
 // The command line end to end: a two-slideshow project created from folders, made into videos that are
 // read back, and the exit codes of refused and interrupted runs.
 #include "modules/encoder/testing/MediaProbe.h"
+#include "support/EmfWriter.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -384,4 +385,37 @@ TEST(CommandLine, CreateOptionsHoldForThatProjectOnly)
     const CliRun secondInfo = Cli({ "info", second, "--json" });
     EXPECT_EQ(secondInfo.out.count("\"display_seconds\": 7,"), 0) << secondInfo.out.toStdString();
     EXPECT_TRUE(secondInfo.out.contains("\"tv_standard\": \"ntsc\"")) << secondInfo.out.toStdString();
+}
+
+TEST(CommandLine, AnEnhancedMetafileShowsInTheVideo)
+{
+    QTemporaryDir dir;
+    // 640 x 480: the left half red, the right half blue.
+    slidecaster::testing::EmfWriter w(640, 480);
+    using Emf = slidecaster::testing::EmfWriter;
+    w.FillWith(1, Emf::Rgb(220, 0, 0));
+    w.Rect(0, 0, 320, 480);
+    w.FillWith(2, Emf::Rgb(0, 0, 220));
+    w.Rect(320, 0, 640, 480);
+    const std::vector<uint8_t> bytes = w.Finish();
+    const QString picture = dir.filePath("drawing.emf");
+    std::ofstream(picture.toStdString(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    const QString video = dir.filePath("drawing.mp4");
+    const CliRun run
+        = Cli({ "encode", video, picture, "--seconds", "2", "--effect", "20", "--transition", "0" });
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const probe::MediaInfo info = probe::Probe(video.toStdString(), true);
+    ASSERT_TRUE(info.opened && info.video) << info.error;
+    ASSERT_FALSE(info.video->frames.empty());
+    const int w2 = info.video->width, h2 = info.video->height;
+    const std::vector<uint8_t>& last = info.video->frames.back();
+    // Red is high in V, blue high in U.
+    const probe::YuvMean left = probe::RegionMean(last, w2, h2, w2 / 8, h2 / 4, w2 / 4, h2 / 2);
+    const probe::YuvMean right = probe::RegionMean(last, w2, h2, w2 * 5 / 8, h2 / 4, w2 / 4, h2 / 2);
+    EXPECT_GT(left.v, 200);
+    EXPECT_LT(left.u, 110);
+    EXPECT_GT(right.u, 200);
+    EXPECT_LT(right.v, 140);
 }

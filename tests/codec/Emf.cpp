@@ -164,6 +164,43 @@ Bytes Clipped()
     return w.Finish();
 }
 
+// The isotropic mapping keeps units square: a window of 100 x 100 on a viewport of 200 x 100 is 100
+// pixels both ways, and a quarter turn from ModifyWorldTransform moves a square below it.
+Bytes Isotropic()
+{
+    EmfWriter w(200, 100);
+    w.Record(EmfWriter::SetMapMode, { 7 });
+    w.Record(EmfWriter::SetWindowExtEx, { 100, 100 });
+    w.Record(EmfWriter::SetViewportExtEx, { 200, 100 });
+    w.FillWith(1, EmfWriter::Rgb(255, 0, 0));
+    w.Rect(0, 0, 100, 50);
+    w.Record(EmfWriter::ModifyWorldTransform, { 0, 0, 0, 0, 0, 0, 1 }); // identity
+    w.Record(EmfWriter::ModifyWorldTransform,
+        { 0, EmfWriter::Float(1), EmfWriter::Float(-1), 0, EmfWriter::Float(150), 0, 2 }); // left-multiply
+    w.FillWith(2, EmfWriter::Rgb(0, 0, 255));
+    w.Rect(60, 10, 90, 40); // turned a quarter about the origin and moved: x 110 to 140, y 60 to 90
+    return w.Finish();
+}
+
+// A circular clip from a path bracket, then a wide flat-capped pen from ExtCreatePen on a POLYLINE16.
+Bytes ClipPathAndWidePen()
+{
+    EmfWriter w(100, 100);
+    w.Record(EmfWriter::SaveDc, {});
+    w.Record(EmfWriter::BeginPath, {});
+    w.Record(EmfWriter::Ellipse, { 0, 0, 100, 100 });
+    w.Record(EmfWriter::EndPath, {});
+    w.Record(EmfWriter::SelectClipPath, { 5 }); // copy
+    w.FillWith(1, EmfWriter::Rgb(255, 0, 0));
+    w.Rect(0, 0, 100, 100);
+    w.Record(EmfWriter::RestoreDc, { 1 });
+    // Geometric (0x10000), flat caps (0x200), 10 units wide, green, no style entries.
+    w.Record(EmfWriter::ExtCreatePen, { 1, 0, 0, 0, 0, 0x10200, 10, 0, EmfWriter::Rgb(0, 255, 0), 0, 0 });
+    w.Select(1);
+    w.Points16(EmfWriter::Polyline16, { { 20, 95 }, { 80, 95 } });
+    return w.Finish();
+}
+
 std::vector<Fixture> Fixtures()
 {
     return {
@@ -182,6 +219,12 @@ std::vector<Fixture> Fixtures()
         { "world transform", WorldTransform, 100, 50,
             { { 12, 7, kRed }, { 48, 23, kRed }, { 8, 15, kWhite }, { 52, 15, kWhite }, { 30, 27, kWhite },
                 { 75, 37, kBlue }, { 5, 40, kWhite } } },
+        { "isotropic mapping, world turn", Isotropic, 200, 100,
+            { { 50, 25, kRed }, { 97, 45, kRed }, { 150, 25, kWhite }, { 125, 75, kBlue },
+                { 105, 75, kWhite }, { 145, 75, kWhite } } },
+        { "clip path, wide pen", ClipPathAndWidePen, 100, 100,
+            { { 50, 50, kRed }, { 3, 3, kWhite }, { 97, 3, kWhite }, { 50, 91, kGreen }, { 50, 99, kGreen },
+                { 17, 95, kWhite }, { 83, 95, kWhite } } },
         { "clip", Clipped, 100, 50,
             { { 5, 5, kRed }, { 45, 45, kRed }, { 15, 15, kWhite }, { 55, 5, kWhite }, { 80, 25, kBlue } } },
     };

@@ -1,8 +1,9 @@
 // Decoding pictures for rendering: orientation, reduced-scale decoding (JPEG by DCT scaling, PNG and
-// TIFF by block averages) and hostile files.
+// TIFF by block averages), enhanced metafiles and hostile files.
 #include "render/PictureDecoder.h"
 
 #include "BigPicture.h"
+#include "support/EmfWriter.h"
 #include "support/PixelCheck.h"
 
 #include <QBuffer>
@@ -163,4 +164,45 @@ TEST(PictureDecoder, ReducedPngsAndTiffsMatchTheFullDecode)
         const Difference difference = Compare(decoded, expected, 12);
         EXPECT_LT(difference.pixelsOver, target.width() * target.height() / 20);
     }
+}
+
+TEST(PictureDecoder, EnhancedMetafilesAreCheckedDrawnAndFitted)
+{
+    QTemporaryDir dir;
+    // 200 x 100 pixels: the left half red, the right half blue, drawn in a 2000 x 1000 unit mapping.
+    EmfWriter w(200, 100);
+    w.Record(EmfWriter::SetMapMode, { 8 });
+    w.Record(EmfWriter::SetWindowExtEx, { 2000, 1000 });
+    w.Record(EmfWriter::SetViewportExtEx, { 200, 100 });
+    w.FillWith(1, EmfWriter::Rgb(220, 0, 0));
+    w.Rect(0, 0, 1000, 1000);
+    w.FillWith(2, EmfWriter::Rgb(0, 0, 220));
+    w.Rect(1000, 0, 2000, 1000);
+    const std::vector<uint8_t> bytes = w.Finish();
+    const std::string file = WriteBytes(dir, "drawing.emf",
+        QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+
+    const PictureCheck check = CheckPictureFile(file);
+    EXPECT_EQ(check.verdict, PictureVerdict::Readable) << PictureCheckText(check);
+    EXPECT_EQ(check.size, QSize(200, 100));
+    EXPECT_EQ(ReadPictureSize(file), QSize(200, 100));
+
+    const QImage frame = DecodePictureAtSize(file, QSize(100, 50));
+    ASSERT_EQ(frame.size(), QSize(100, 50));
+    EXPECT_TRUE(RegionIs(frame, QRect(10, 10, 30, 30), QColor(220, 0, 0), 8));
+    EXPECT_TRUE(RegionIs(frame, QRect(60, 10, 30, 30), QColor(0, 0, 220), 8));
+
+    // The thumbnail: fitted into 80 x 80 on white, 80 x 40 from row 20.
+    const QImage thumbnail = DrawFittedPicture(file, 80, 80);
+    ASSERT_EQ(thumbnail.size(), QSize(80, 80));
+    EXPECT_TRUE(RegionIs(thumbnail, QRect(5, 25, 30, 30), QColor(220, 0, 0), 8));
+    EXPECT_TRUE(RegionIs(thumbnail, QRect(45, 25, 30, 30), QColor(0, 0, 220), 8));
+    EXPECT_TRUE(RegionIs(thumbnail, QRect(0, 0, 80, 18), QColor(255, 255, 255), 2));
+
+    // Cut before its first shape: nothing was drawn, no picture.
+    const std::string cut = WriteBytes(dir, "cut.emf",
+        QByteArray(
+            reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(88 + 12 + 12 + 12 + 24 + 4)));
+    EXPECT_NE(CheckPictureFile(cut).verdict, PictureVerdict::Readable);
+    EXPECT_TRUE(DecodePictureAtSize(cut, QSize(100, 50)).isNull());
 }

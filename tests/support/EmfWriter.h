@@ -60,7 +60,9 @@ public:
         ExtTextOutW = 84,
         PolyBezier16 = 85,
         Polygon16 = 86,
+        Polyline16 = 87,
         PolyPolygon16 = 91,
+        ExtCreatePen = 95,
     };
     static constexpr uint32_t kNullPen = 0x80000008;
     static constexpr uint32_t kNullBrush = 0x80000005;

@@ -159,6 +159,16 @@ private:
     mutable bool ok_ = true;
 };
 
+// A world transform that keeps coordinates finite and can be undone; others are refused, as GDI does.
+bool Reasonable(const QTransform& t)
+{
+    const double values[] = { t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy() };
+    for (double v : values)
+        if (!std::isfinite(v) || std::abs(v) > 1e9)
+            return false;
+    return std::abs(t.determinant()) > 1e-12;
+}
+
 bool Finite(const QRectF& r)
 {
     return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width())
@@ -336,8 +346,11 @@ bool EmfPlayer::PlayRecord(uint32_t type, std::span<const uint8_t> record)
             return false;
         const double xNum = f.I32(8), xDenom = f.I32(12), yNum = f.I32(16), yDenom = f.I32(20);
         QSizeF& extent = type == ScaleWindowExtEx ? state_.windowExtent : state_.viewportExtent;
-        if (xNum != 0 && xDenom != 0 && yNum != 0 && yDenom != 0)
-            extent = QSizeF(extent.width() * xNum / xDenom, extent.height() * yNum / yDenom);
+        const QSizeF scaled(extent.width() * xNum / xDenom, extent.height() * yNum / yDenom);
+        // Repeated scaling must not run off to zero or infinity.
+        auto usable = [](double v) { return std::isfinite(v) && std::abs(v) >= 1e-6 && std::abs(v) <= 1e10; };
+        if (usable(scaled.width()) && usable(scaled.height()))
+            extent = scaled;
         return true;
     }
     case SetMapMode: {
@@ -460,17 +473,17 @@ bool EmfPlayer::PlayRecord(uint32_t type, std::span<const uint8_t> record)
             return false;
         const QTransform xform(f.F32(8), f.F32(12), f.F32(16), f.F32(20), f.F32(24), f.F32(28));
         const uint32_t mode = type == SetWorldTransform ? 4 : f.U32(32);
-        const double det = xform.determinant();
-        const bool usable = std::isfinite(det) && std::abs(det) > 1e-12 && std::isfinite(xform.dx())
-            && std::isfinite(xform.dy());
+        QTransform world = state_.world;
         if (mode == 1)
-            state_.world = QTransform();
-        else if (usable && mode == 2)
-            state_.world = xform * state_.world;
-        else if (usable && mode == 3)
-            state_.world = state_.world * xform;
-        else if (usable && mode == 4)
-            state_.world = xform;
+            world = QTransform();
+        else if (mode == 2)
+            world = xform * state_.world;
+        else if (mode == 3)
+            world = state_.world * xform;
+        else if (mode == 4)
+            world = xform;
+        if (mode == 1 || (Reasonable(xform) && Reasonable(world)))
+            state_.world = world;
         return true;
     }
     case SelectObjectRecord:
@@ -1269,7 +1282,7 @@ bool EmfPlayer::DrawTextRecord(std::span<const uint8_t> record, bool wide)
     const uint64_t dxStride = (options & 0x2000) ? 8 : 4; // ETO_PDY: a vertical offset too
     if (!f.Has(offString, chars * (wide ? 2 : 1)) || (offDx != 0 && !f.Has(offDx, chars * dxStride)))
         return false;
-    budget_ -= static_cast<int64_t>(chars) * 64;
+    budget_ -= static_cast<int64_t>(chars) * 256;
     const QTransform toTarget = LogicalToTarget();
     if ((options & 0x2) && hasRect && !inPath_) { // ETO_OPAQUE
         QPainterPath box;
