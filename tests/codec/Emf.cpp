@@ -201,6 +201,19 @@ Bytes ClipPathAndWidePen()
     return w.Finish();
 }
 
+// Block transfers: a pattern copy with the brush (no bitmap), whiteness, and a 1 x 1 blue bitmap
+// stretched over a quarter.
+Bytes BlockTransfers()
+{
+    EmfWriter w(100, 50);
+    w.FillWith(1, EmfWriter::Rgb(255, 0, 0));
+    w.Blt(false, 0, 0, 50, 50, 0x00F00021, -1); // pattern copy
+    w.Blt(false, 20, 20, 10, 10, 0x00FF0062, -1); // whiteness
+    w.Blt(true, 50, 0, 50, 25, 0x00CC0020, 0x0000FF); // source copy, stretched
+    w.Blt(false, 60, 30, 1, 1, 0x00CC0020, 0x00FF00); // source copy, one pixel
+    return w.Finish();
+}
+
 std::vector<Fixture> Fixtures()
 {
     return {
@@ -225,6 +238,9 @@ std::vector<Fixture> Fixtures()
         { "clip path, wide pen", ClipPathAndWidePen, 100, 100,
             { { 50, 50, kRed }, { 3, 3, kWhite }, { 97, 3, kWhite }, { 50, 91, kGreen }, { 50, 99, kGreen },
                 { 17, 95, kWhite }, { 83, 95, kWhite } } },
+        { "block transfers", BlockTransfers, 100, 50,
+            { { 10, 10, kRed }, { 45, 45, kRed }, { 25, 25, kWhite }, { 75, 12, kBlue }, { 75, 37, kWhite },
+                { 60, 30, kGreen }, { 62, 32, kWhite } } },
         { "clip", Clipped, 100, 50,
             { { 5, 5, kRed }, { 45, 45, kRed }, { 15, 15, kWhite }, { 55, 5, kWhite }, { 80, 25, kBlue } } },
     };
@@ -252,11 +268,12 @@ TEST(Emf, TextIsDrawnInTheSelectedFontAndColourAtItsAlignment)
         uint32_t align;
         int y; // the reference point's row
         int top, bottom; // rows the capitals must cover
+        std::vector<int> dx; // character advances, none for the font's own
     };
     // Liberation Sans capitals stand about 0.72 em above the baseline; the cell's top is about 0.9 em above.
     const Case cases[] = {
-        { "top", 0, 10, 20, 35 },
-        { "baseline", 24, 50, 22, 48 },
+        { "top", 0, 10, 20, 35, {} }, { "baseline", 24, 50, 22, 48, {} },
+        { "spaced", 24, 50, 22, 48, { 60, 60 } }, // the second capital at x 70
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,13 +283,19 @@ TEST(Emf, TextIsDrawnInTheSelectedFontAndColourAtItsAlignment)
         w.Record(EmfWriter::SetTextColor, { EmfWriter::Rgb(0, 0, 0) });
         w.Record(EmfWriter::SetBkMode, { 1 }); // transparent
         w.Record(EmfWriter::SetTextAlign, { c.align });
-        w.Text(10, c.y, u"HH");
+        w.Text(10, c.y, u"HH", c.dx);
         RasterImage image;
         ASSERT_TRUE(image.Decode(w.Finish(), ImageType::Metafile));
-        // Two bold capitals of 40 px: about 28 px wide each, from x 10 to about 70.
-        EXPECT_GT(DarkPixels(image, 10, c.top, 70, c.bottom), 250);
-        EXPECT_EQ(DarkPixels(image, 80, 0, 200, 60), 0) << "nothing right of the text";
+        // Two bold capitals of 40 px: about 29 px wide each, from x 10 to about 68, or with the given
+        // advances the second from x 70 to about 99.
+        const int end = c.dx.empty() ? 70 : 100;
+        EXPECT_GT(DarkPixels(image, 10, c.top, end, c.bottom), 250);
+        EXPECT_EQ(DarkPixels(image, end + 10, 0, 200, 60), 0) << "nothing right of the text";
         EXPECT_EQ(DarkPixels(image, 0, 0, 8, 60), 0) << "nothing left of the reference point";
+        if (!c.dx.empty()) {
+            EXPECT_EQ(DarkPixels(image, 45, 0, 66, 60), 0) << "the gap the advances leave";
+            EXPECT_GT(DarkPixels(image, 70, c.top, 100, c.bottom), 120);
+        }
     }
 }
 

@@ -158,15 +158,43 @@ public:
         Record(ExtCreateFontIndirectW, p);
     }
 
-    // EXTTEXTOUTW at (x, y) without spacing array and with an empty rectangle.
-    void Text(int x, int y, const std::u16string& text, uint32_t options = 0)
+    // EXTTEXTOUTW at (x, y) with an empty rectangle, and character advances when `dx` is given.
+    void Text(int x, int y, const std::u16string& text, const std::vector<int>& dx = {})
     {
         const uint32_t offString = 76;
+        const uint32_t offDx
+            = dx.empty() ? 0 : static_cast<uint32_t>(offString + (text.size() * 2 + 3) / 4 * 4);
         std::vector<uint8_t> p = Words({ 0, 0, 0, 0, 1 /* advanced mode */, 0, 0, x, y,
-            static_cast<int64_t>(text.size()), offString, options, 0, 0, 0, 0, 0 /* no spacing */ });
+            static_cast<int64_t>(text.size()), offString, 0 /* options */, 0, 0, 0, 0, offDx });
         for (char16_t c : text)
             Append16(p, c);
+        while (p.size() % 4)
+            p.push_back(0);
+        for (int d : dx)
+            Append(p, { d });
         Record(ExtTextOutW, p);
+    }
+
+    // BITBLT (or STRETCHBLT when `stretch`) with a 1 x 1 24-bit bitmap of colour 0x00RRGGBB, or with no
+    // bitmap at all when `rgb` is negative (the raster operation then paints alone).
+    void Blt(bool stretch, int x, int y, int cx, int cy, uint32_t rop, int64_t rgb)
+    {
+        const uint32_t offBmi = stretch ? 108 : 100;
+        std::vector<uint8_t> bmi = Words({ 40, 1, 1 });
+        Append16(bmi, 1);
+        Append16(bmi, 24);
+        Append(bmi, { 0, 0, 0, 0, 0, 0 });
+        const bool bitmap = rgb >= 0;
+        std::vector<uint8_t> p = Words({ x, y, x + cx, y + cy, x, y, cx, cy, rop, 0, 0, Float(1), 0, 0,
+            Float(1), 0, 0, 0 /* background */, 0 /* RGB colours */, bitmap ? offBmi : 0,
+            bitmap ? static_cast<int64_t>(bmi.size()) : 0, bitmap ? offBmi + 40 : 0, bitmap ? 4 : 0 });
+        if (stretch)
+            Append(p, { 1, 1 });
+        if (bitmap) {
+            p.insert(p.end(), bmi.begin(), bmi.end());
+            Append(p, { rgb });
+        }
+        Record(stretch ? 77 : 76, p);
     }
 
     // STRETCHDIBITS of a 24-bit bottom-up DIB (rows of 0x00RRGGBB, bottom row first) into the
