@@ -428,7 +428,8 @@ bool EmfPlayer::PlayRecord(uint32_t type, std::span<const uint8_t> record)
         else if (type == Ellipse)
             shape.addEllipse(box);
         else
-            shape.addRoundedRect(box, std::abs(f.I32(24)) / 2.0, std::abs(f.I32(28)) / 2.0);
+            shape.addRoundedRect(box, std::abs(static_cast<double>(f.I32(24))) / 2,
+                std::abs(static_cast<double>(f.I32(28))) / 2);
         DrawShape(shape, true, true);
         return true;
     }
@@ -721,7 +722,7 @@ QPen EmfPlayer::MakePen(double penScale, const QPainterPath& shape) const
         return Qt::NoPen;
     QPen pen(p.color);
     const double width = p.width * penScale;
-    const bool thin = p.width <= 0 || width < 1.5;
+    const bool thin = p.width <= 0 || !(width >= 1.5); // NaN too
     // No pen wider than twice the picture: it covers everything anyway, and stroking costs less.
     pen.setWidthF(thin ? 0 : std::min(width, 2 * std::max(target_.width(), target_.height()) + 2));
     pen.setCapStyle(p.cap);
@@ -1019,7 +1020,7 @@ bool EmfPlayer::CreatePenRecord(std::span<const uint8_t> record, bool extended)
             pen.dashes.push_back(f.U32(52 + i * 4));
     } else {
         style = f.U32(12);
-        pen.width = std::abs(f.I32(16));
+        pen.width = std::abs(static_cast<double>(f.I32(16)));
         pen.color = f.Color(24);
     }
     const uint32_t kind = style & 0xF;
