@@ -322,6 +322,32 @@ TEST(Emf, OpaqueTextBackgroundAndHatchedBrushUseTheBackgroundColour)
     EXPECT_EQ(At(image, 75, 25), kWhite);
 }
 
+TEST(Emf, MonochromePatternBrushesTileInTheTextAndBackgroundColours)
+{
+    EmfWriter w(64, 32);
+    // An 8 x 8 one-bit bitmap: rows alternately clear (text colour) and set (background colour).
+    Bytes p = EmfWriter::Words({ 1, 0 /* RGB colours */, 32, 48, 80, 32 });
+    EmfWriter::Append(p, { 40, 8, 8, 0x00010001, 0, 0, 0, 0, 2, 0, 0x000000, 0xFFFFFF });
+    for (int row = 0; row < 8; ++row)
+        EmfWriter::Append(p, { row % 2 ? 0xFF : 0x00 });
+    w.Record(93, p); // CREATEMONOBRUSH
+    w.Select(1);
+    w.Select(EmfWriter::kNullPen);
+    w.Record(EmfWriter::SetTextColor, { EmfWriter::Rgb(255, 0, 0) });
+    w.Record(EmfWriter::SetBkColor, { EmfWriter::Rgb(0, 255, 0) });
+    w.Rect(0, 0, 32, 32);
+    RasterImage image;
+    ASSERT_TRUE(image.Decode(w.Finish(), ImageType::Metafile));
+    int red = 0, green = 0;
+    for (int y = 0; y < 32; ++y) {
+        red += At(image, 10, y) == kRed;
+        green += At(image, 10, y) == kGreen;
+    }
+    EXPECT_EQ(red, 16);
+    EXPECT_EQ(green, 16);
+    EXPECT_EQ(At(image, 48, 16), kWhite);
+}
+
 TEST(Emf, AFileWithoutSizeTakesTheSizeOfItsDrawing)
 {
     EmfWriter w(0, 0, false);

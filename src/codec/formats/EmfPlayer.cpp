@@ -85,6 +85,8 @@ enum Record : uint32_t {
     PolyPolyline16 = 90,
     PolyPolygon16 = 91,
     PolyDraw16 = 92,
+    CreateMonoBrush = 93,
+    CreateDibPatternBrushPt = 94,
     ExtCreatePen = 95,
     AlphaBlend = 114,
 };
@@ -502,6 +504,9 @@ bool EmfPlayer::PlayRecord(uint32_t type, std::span<const uint8_t> record)
     case CreatePen:
     case ExtCreatePen:
         return CreatePenRecord(record, type == ExtCreatePen);
+    case CreateMonoBrush:
+    case CreateDibPatternBrushPt:
+        return CreatePatternBrushRecord(record, type == CreateMonoBrush);
     case CreateBrushIndirect: {
         if (!need(24))
             return false;
@@ -710,9 +715,24 @@ bool EmfPlayer::Account(const QRectF& bounds)
     return budget_ >= 0;
 }
 
+EmfPlayer::Brush EmfPlayer::SolidBrush(QColor color)
+{
+    Brush brush;
+    brush.color = color;
+    return brush;
+}
+
 QBrush EmfPlayer::MakeBrush() const
 {
-    return QBrush(state_.brush.color, state_.brush.style);
+    const Brush& b = state_.brush;
+    if (b.style != Qt::TexturePattern)
+        return QBrush(b.color, b.style);
+    if (!b.mono)
+        return QBrush(b.pattern);
+    QImage pattern = b.pattern;
+    pattern.setColor(0, state_.textColor.rgb());
+    pattern.setColor(1, state_.backgroundColor.rgb());
+    return QBrush(pattern.convertToFormat(QImage::Format_RGB32));
 }
 
 QPen EmfPlayer::MakePen(double penScale, const QPainterPath& shape) const
@@ -1060,22 +1080,23 @@ bool EmfPlayer::SelectObject(uint32_t index)
         switch (index & 0x7FFFFFFF) {
         case 0: // white brush
         case 18: // the DC brush, white by default
-            state_.brush = Brush { Qt::SolidPattern, Qt::white };
+            state_.brush = SolidBrush(Qt::white);
             break;
         case 1:
-            state_.brush = Brush { Qt::SolidPattern, QColor(0xC0, 0xC0, 0xC0) };
+            state_.brush = SolidBrush(QColor(0xC0, 0xC0, 0xC0));
             break;
         case 2:
-            state_.brush = Brush { Qt::SolidPattern, QColor(0x80, 0x80, 0x80) };
+            state_.brush = SolidBrush(QColor(0x80, 0x80, 0x80));
             break;
         case 3:
-            state_.brush = Brush { Qt::SolidPattern, QColor(0x40, 0x40, 0x40) };
+            state_.brush = SolidBrush(QColor(0x40, 0x40, 0x40));
             break;
         case 4:
-            state_.brush = Brush { Qt::SolidPattern, Qt::black };
+            state_.brush = SolidBrush(Qt::black);
             break;
         case 5:
-            state_.brush = Brush { Qt::NoBrush, Qt::black };
+            state_.brush = SolidBrush(Qt::black);
+            state_.brush.style = Qt::NoBrush;
             break;
         case 6:
             state_.pen = Pen();
@@ -1148,6 +1169,65 @@ bool EmfPlayer::ClipRegionRecord(std::span<const uint8_t> record)
     return true;
 }
 
+EmfPlayer::BitmapRead EmfPlayer::ReadBitmap(std::span<const uint8_t> record, uint32_t offBmi, uint32_t cbBmi,
+    uint32_t offBits, uint32_t cbBits, RasterImage& raster, bool& bottomUp)
+{
+    const Fields f(record);
+    if (!f.Has(offBmi, cbBmi) || !f.Has(offBits, cbBits) || cbBmi < 12)
+        return BitmapRead::Lie;
+    // The pixels a bitmap claims are allocated before its rows are read: a run-length bitmap may claim
+    // far more than its bytes hold, so the claim is weighed against them and the work budget.
+    const Fields bmi(record.subspan(offBmi, cbBmi));
+    const uint32_t infoSize = bmi.U32(0);
+    const int64_t width = infoSize < 16 ? bmi.I16(4) : bmi.I32(4);
+    const int64_t height = infoSize < 16 ? bmi.I16(6) : bmi.I32(8);
+    const int64_t pixels = std::abs(width) * std::abs(height);
+    if (!bmi.Ok() || pixels > 256 * (int64_t(cbBits) + 1024))
+        return BitmapRead::Lie;
+    budget_ -= pixels;
+    if (budget_ < 0)
+        return BitmapRead::Lie;
+    bottomUp = height > 0;
+    std::vector<uint8_t> dib(record.begin() + offBmi, record.begin() + offBmi + cbBmi);
+    dib.insert(dib.end(), record.begin() + offBits, record.begin() + offBits + cbBits);
+    return DecodeDib(dib, cbBmi, false, raster) ? BitmapRead::Ok : BitmapRead::Unreadable;
+}
+
+bool EmfPlayer::CreatePatternBrushRecord(std::span<const uint8_t> record, bool mono)
+{
+    const Fields f(record);
+    if (record.size() < 32)
+        return false;
+    const uint32_t index = f.U32(8);
+    RasterImage raster;
+    bool bottomUp = true;
+    const BitmapRead read = ReadBitmap(record, f.U32(16), f.U32(20), f.U32(24), f.U32(28), raster, bottomUp);
+    if (read == BitmapRead::Lie)
+        return false;
+    if (index == 0 || index >= header_.handles)
+        return true;
+    // A pattern we cannot read, or one too large to be a pattern, fills in black.
+    Brush brush = SolidBrush(Qt::black);
+    if (read == BitmapRead::Ok && raster.Width() <= 256 && raster.Height() <= 256) {
+        brush.style = Qt::TexturePattern;
+        brush.mono = mono && raster.Bpp() == 1;
+        if (brush.mono) {
+            // Clear bits take the text colour and set bits the background colour when drawn.
+            brush.pattern = QImage(raster.Width(), raster.Height(), QImage::Format_Indexed8);
+            brush.pattern.setColorCount(2);
+            for (int y = 0; y < raster.Height(); ++y)
+                for (int x = 0; x < raster.Width(); ++x)
+                    brush.pattern.setPixel(x, raster.Height() - 1 - y, raster.GetPixelIndex(x, y) ? 1 : 0);
+        } else {
+            brush.pattern = ToQImage(raster, false);
+        }
+    }
+    if (objects_.size() <= index)
+        objects_.resize(index + 1);
+    objects_[index] = brush;
+    return true;
+}
+
 bool EmfPlayer::DrawBitmapRecord(uint32_t type, std::span<const uint8_t> record)
 {
     const Fields f(record);
@@ -1178,9 +1258,9 @@ bool EmfPlayer::DrawBitmapRecord(uint32_t type, std::span<const uint8_t> record)
             return true;
         const Brush kept = state_.brush;
         if (rop == 0x00000042)
-            state_.brush = Brush { Qt::SolidPattern, Qt::black };
+            state_.brush = SolidBrush(Qt::black);
         else if (rop == 0x00FF0062)
-            state_.brush = Brush { Qt::SolidPattern, Qt::white };
+            state_.brush = SolidBrush(Qt::white);
         else if (rop != 0x00F00021)
             return true;
         const Pen keptPen = state_.pen;
@@ -1192,25 +1272,16 @@ bool EmfPlayer::DrawBitmapRecord(uint32_t type, std::span<const uint8_t> record)
         state_.pen = keptPen;
         return true;
     }
-    if (!f.Has(offBmi, cbBmi) || !f.Has(offBits, cbBits) || cbBmi < 12)
-        return false;
-    // The pixels a bitmap claims are allocated before its rows are read: a run-length bitmap may claim
-    // far more than its bytes hold, so the claim is weighed against them and the work budget.
-    const Fields bmi(record.subspan(offBmi, cbBmi));
-    const uint32_t infoSize = bmi.U32(0);
-    const int64_t width = infoSize < 16 ? bmi.I16(4) : bmi.I32(4);
-    const int64_t height = infoSize < 16 ? bmi.I16(6) : bmi.I32(8);
-    const int64_t pixels = std::abs(width) * std::abs(height);
-    if (!bmi.Ok() || pixels > 256 * (int64_t(cbBits) + 1024))
-        return false;
-    budget_ -= pixels;
-    if (budget_ < 0)
-        return false;
-    std::vector<uint8_t> dib(record.begin() + offBmi, record.begin() + offBmi + cbBmi);
-    dib.insert(dib.end(), record.begin() + offBits, record.begin() + offBits + cbBits);
     RasterImage raster;
-    if (!DecodeDib(dib, cbBmi, false, raster))
+    bool bottomUp = true;
+    switch (ReadBitmap(record, offBmi, cbBmi, offBits, cbBits, raster, bottomUp)) {
+    case BitmapRead::Lie:
+        return false;
+    case BitmapRead::Unreadable:
         return true; // a bitmap we cannot read is left out, the drawing goes on
+    case BitmapRead::Ok:
+        break;
+    }
     const bool withAlpha = type == AlphaBlend && ((blend >> 24) & 1) && raster.HasAlpha();
     QImage image = ToQImage(raster, withAlpha);
     if (image.isNull())
@@ -1221,7 +1292,7 @@ bool EmfPlayer::DrawBitmapRecord(uint32_t type, std::span<const uint8_t> record)
     dest = dest.normalized();
     source = source.normalized();
     // The source rectangle of a bottom-up device-independent bitmap counts rows from the bottom.
-    if (dibits && height > 0)
+    if (dibits && bottomUp)
         source.moveTop(image.height() - source.top() - source.height());
     if (mirrorX || mirrorY) {
         image = image.mirrored(mirrorX, mirrorY);

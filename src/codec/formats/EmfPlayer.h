@@ -3,6 +3,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QImage>
 #include <QPainterPath>
 #include <QPen>
 #include <QRectF>
@@ -15,6 +16,10 @@
 #include <vector>
 
 class QPainter;
+
+namespace slidecaster {
+class RasterImage;
+}
 
 namespace slidecaster::formats {
 
@@ -67,6 +72,8 @@ private:
     struct Brush {
         Qt::BrushStyle style = Qt::SolidPattern;
         QColor color = Qt::white;
+        QImage pattern; // Qt::TexturePattern: the tile, top row first
+        bool mono = false; // the tile holds indices 0 and 1, coloured when drawn
     };
     struct Font {
         int height = 0; // negative: the em height; positive: the cell height
@@ -117,6 +124,15 @@ private:
     bool DrawTextRecord(std::span<const uint8_t> record, bool wide);
     bool PolyDrawRecord(uint32_t type, std::span<const uint8_t> record);
     bool CreatePenRecord(std::span<const uint8_t> record, bool extended);
+    bool CreatePatternBrushRecord(std::span<const uint8_t> record, bool mono);
+    enum class BitmapRead {
+        Ok,
+        Unreadable, // not a bitmap we read; left out
+        Lie, // offsets or sizes beyond the record, or more pixels than its bytes can hold
+    };
+    // The device-independent bitmap a record carries; `bottomUp` tells how its rows were stored.
+    BitmapRead ReadBitmap(std::span<const uint8_t> record, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
+        uint32_t cbBits, RasterImage& raster, bool& bottomUp);
     bool SelectObject(uint32_t index);
     bool ClipRegionRecord(std::span<const uint8_t> record);
 
@@ -133,6 +149,7 @@ private:
     bool Account(const QRectF& targetBounds);
     QPen MakePen(double penScale, const QPainterPath& targetShape) const;
     QBrush MakeBrush() const;
+    static Brush SolidBrush(QColor color);
     double PenScale() const;
 
     std::span<const uint8_t> data_;
