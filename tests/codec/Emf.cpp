@@ -398,18 +398,35 @@ TEST(Emf, ObjectsAreSelectedDeletedAndTakenFromTheStock)
     EXPECT_GE(DarkPixels(image, 81, 20, 84, 30), 10) << "the outline's left edge";
 }
 
-TEST(Emf, PieAndEllipseFollowTheirBoxes)
+TEST(Emf, PiesSweepInTheArcDirectionAndEllipsesFillTheirBoxes)
 {
-    EmfWriter w(100, 100);
-    w.FillWith(1, EmfWriter::Rgb(255, 0, 0));
-    // The pie's radials run right and up: counter-clockwise that is the upper right quarter.
-    w.Record(EmfWriter::Pie, { 0, 0, 100, 100, 100, 50, 50, 0 });
-    w.FillWith(2, EmfWriter::Rgb(0, 0, 255));
-    w.Record(EmfWriter::Ellipse, { 0, 60, 40, 100 });
-    RasterImage image;
-    ASSERT_TRUE(image.Decode(w.Finish(), ImageType::Metafile));
-    EXPECT_TRUE(Shows(image,
-        { { 70, 30, kRed }, { 30, 30, kWhite }, { 70, 70, kWhite }, { 20, 80, kBlue }, { 2, 62, kWhite } }));
+    struct Case {
+        const char* name;
+        int direction; // 1 counter-clockwise, 2 clockwise
+        int endX, endY; // the end radial; the start radial runs right
+        bool upperRight, upperLeft, lowerRight;
+    };
+    const Case cases[] = {
+        { "counter-clockwise from right to up", 1, 50, 0, true, false, false },
+        { "clockwise from right to up", 2, 50, 0, false, true, true },
+        { "clockwise, ends equal", 2, 100, 50, true, true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmfWriter w(100, 100);
+        w.Record(57, { c.direction }); // SETARCDIRECTION
+        w.FillWith(1, EmfWriter::Rgb(255, 0, 0));
+        w.Record(EmfWriter::Pie, { 0, 0, 100, 100, 100, 50, c.endX, c.endY });
+        w.FillWith(2, EmfWriter::Rgb(0, 0, 255));
+        w.Record(EmfWriter::Ellipse, { 0, 60, 40, 100 });
+        RasterImage image;
+        ASSERT_TRUE(image.Decode(w.Finish(), ImageType::Metafile));
+        EXPECT_TRUE(Shows(image,
+            { { 70, 30, c.upperRight ? kRed : kWhite }, { 30, 30, c.upperLeft ? kRed : kWhite },
+                { 70, 70, c.lowerRight ? kRed : kWhite }, { 20, 80, kBlue } }));
+        // The ellipse's box corner shows the pie's lower left quarter, drawn whenever the upper left is.
+        EXPECT_EQ(At(image, 3, 63), c.upperLeft ? kRed : kWhite);
+    }
 }
 
 TEST(Emf, TruncatedFilesAreRefusedOrCutAfterWhatWasDrawn)

@@ -97,6 +97,7 @@ constexpr size_t kMaxClipElements = 20000;
 constexpr size_t kMaxRegionRects = 4096;
 constexpr double kFar = 1 << 22; // target pixels; shapes reaching beyond are not painted
 constexpr double kReferenceFontPixels = 256; // glyph outlines are made at this size, then scaled
+constexpr uint64_t kMaxTextCharacters = 100000; // per playback; a dense page holds a few thousand
 
 // Reads fields at offsets of one record; a read outside it gives 0 and clears Ok().
 class Fields {
@@ -279,6 +280,7 @@ EmfPlayResult EmfPlayer::Run()
     path_ = QPainterPath();
     inPath_ = false;
     drawn_ = 0;
+    textLeft_ = kMaxTextCharacters;
     ApplyClip();
     const Fields f(data_);
     size_t position = 0;
@@ -983,7 +985,7 @@ bool EmfPlayer::DrawArcRecord(uint32_t type, std::span<const uint8_t> record)
         if (sweep <= 1e-9)
             sweep = 360;
         if (state_.clockwiseArcs)
-            sweep -= 360;
+            sweep = sweep >= 360 ? -360 : sweep - 360;
     }
     QPainterPath shape;
     if (type == Pie) {
@@ -1366,9 +1368,11 @@ bool EmfPlayer::DrawTextRecord(std::span<const uint8_t> record, bool wide)
             ++drawn_;
         }
     }
-    // Glyph indices name glyphs of the recording machine's font; they cannot be mapped to ours.
-    if (chars == 0 || !fonts_ || (options & 0x10) || inPath_)
+    // Glyph indices name glyphs of the recording machine's font; they cannot be mapped to ours. Past a
+    // generous number of characters (every glyph is laid out on its own) text is left out.
+    if (chars == 0 || !fonts_ || (options & 0x10) || inPath_ || chars > textLeft_)
         return true;
+    textLeft_ -= chars;
     // Single-byte text is taken as Latin-1, the Western code page's near twin.
     std::u16string utf16;
     utf16.reserve(chars);
@@ -1387,7 +1391,7 @@ bool EmfPlayer::DrawTextRecord(std::span<const uint8_t> record, bool wide)
     font.setStrikeOut(logical.strikeOut);
     const QFontMetricsF metrics(font);
     // A negative height is the em size; a positive one the cell (ascent plus descent).
-    double em = 12;
+    double em = 16 / std::max(PenScale(), 1e-9); // the default: 12 points on the target
     if (logical.height < 0)
         em = -static_cast<double>(logical.height);
     else if (logical.height > 0 && metrics.height() > 0)

@@ -160,6 +160,7 @@ private:
     QRectF measured_;
     int64_t budget_ = 0;
     int drawn_ = 0;
+    uint64_t textLeft_ = 0; // characters still to be laid out
     bool fonts_ = false;
 
     State state_;
