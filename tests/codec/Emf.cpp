@@ -201,16 +201,17 @@ Bytes ClipPathAndWidePen()
     return w.Finish();
 }
 
-// Block transfers: a pattern copy with the brush (no bitmap), whiteness, and a 1 x 1 blue bitmap
-// stretched over a quarter.
+// Block transfers: a pattern copy with the brush (no bitmap), whiteness, a one-pixel blue bitmap
+// stretched over a quarter, one green pixel, and a red-and-white pair stretched with white left out.
 Bytes BlockTransfers()
 {
     EmfWriter w(100, 50);
     w.FillWith(1, EmfWriter::Rgb(255, 0, 0));
-    w.Blt(false, 0, 0, 50, 50, 0x00F00021, -1); // pattern copy
-    w.Blt(false, 20, 20, 10, 10, 0x00FF0062, -1); // whiteness
-    w.Blt(true, 50, 0, 50, 25, 0x00CC0020, 0x0000FF); // source copy, stretched
-    w.Blt(false, 60, 30, 1, 1, 0x00CC0020, 0x00FF00); // source copy, one pixel
+    w.Blt(76, 0, 0, 50, 50, 0x00F00021, {}); // pattern copy
+    w.Blt(76, 20, 20, 10, 10, 0x00FF0062, {}); // whiteness
+    w.Blt(77, 50, 0, 50, 25, 0x00CC0020, { 0x0000FF }); // source copy, stretched
+    w.Blt(76, 60, 30, 1, 1, 0x00CC0020, { 0x00FF00 }); // source copy, one pixel
+    w.Blt(116, 0, 30, 20, 10, EmfWriter::Rgb(255, 255, 255), { 0x00FF00, 0xFFFFFF }); // over the red
     return w.Finish();
 }
 
@@ -240,7 +241,7 @@ std::vector<Fixture> Fixtures()
                 { 17, 95, kWhite }, { 83, 95, kWhite } } },
         { "block transfers", BlockTransfers, 100, 50,
             { { 10, 10, kRed }, { 45, 45, kRed }, { 25, 25, kWhite }, { 75, 12, kBlue }, { 75, 37, kWhite },
-                { 60, 30, kGreen }, { 62, 32, kWhite } } },
+                { 60, 30, kGreen }, { 62, 32, kWhite }, { 5, 35, kGreen }, { 15, 35, kRed } } },
         { "clip", Clipped, 100, 50,
             { { 5, 5, kRed }, { 45, 45, kRed }, { 15, 15, kWhite }, { 55, 5, kWhite }, { 80, 25, kBlue } } },
     };

@@ -175,26 +175,36 @@ public:
         Record(ExtTextOutW, p);
     }
 
-    // BITBLT (or STRETCHBLT when `stretch`) with a 1 x 1 24-bit bitmap of colour 0x00RRGGBB, or with no
-    // bitmap at all when `rgb` is negative (the raster operation then paints alone).
-    void Blt(bool stretch, int x, int y, int cx, int cy, uint32_t rop, int64_t rgb)
+    // BITBLT (76), STRETCHBLT (77) or TRANSPARENTBLT (116, `rop` then the colour left out) with a one-row
+    // 24-bit bitmap of 0x00RRGGBB pixels, or with no bitmap at all when `row` is empty (the raster
+    // operation then paints alone). The stretching records take the whole row as their source.
+    void Blt(uint32_t type, int x, int y, int cx, int cy, uint32_t rop, const std::vector<uint32_t>& row)
     {
+        const bool stretch = type != 76;
         const uint32_t offBmi = stretch ? 108 : 100;
-        std::vector<uint8_t> bmi = Words({ 40, 1, 1 });
+        const int width = static_cast<int>(row.size());
+        std::vector<uint8_t> bmi = Words({ 40, width, 1 });
         Append16(bmi, 1);
         Append16(bmi, 24);
         Append(bmi, { 0, 0, 0, 0, 0, 0 });
-        const bool bitmap = rgb >= 0;
+        std::vector<uint8_t> bits;
+        for (uint32_t c : row)
+            for (int i = 0; i < 3; ++i)
+                bits.push_back(static_cast<uint8_t>(c >> (8 * i)));
+        while (bits.size() % 4)
+            bits.push_back(0);
+        const bool bitmap = !row.empty();
         std::vector<uint8_t> p = Words({ x, y, x + cx, y + cy, x, y, cx, cy, rop, 0, 0, Float(1), 0, 0,
             Float(1), 0, 0, 0 /* background */, 0 /* RGB colours */, bitmap ? offBmi : 0,
-            bitmap ? static_cast<int64_t>(bmi.size()) : 0, bitmap ? offBmi + 40 : 0, bitmap ? 4 : 0 });
+            bitmap ? static_cast<int64_t>(bmi.size()) : 0, bitmap ? offBmi + 40 : 0,
+            static_cast<int64_t>(bits.size()) });
         if (stretch)
-            Append(p, { 1, 1 });
+            Append(p, { width, 1 });
         if (bitmap) {
             p.insert(p.end(), bmi.begin(), bmi.end());
-            Append(p, { rgb });
+            p.insert(p.end(), bits.begin(), bits.end());
         }
-        Record(stretch ? 77 : 76, p);
+        Record(type, p);
     }
 
     // STRETCHDIBITS of a 24-bit bottom-up DIB (rows of 0x00RRGGBB, bottom row first) into the

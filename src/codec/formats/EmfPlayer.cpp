@@ -89,6 +89,7 @@ enum Record : uint32_t {
     CreateDibPatternBrushPt = 94,
     ExtCreatePen = 95,
     AlphaBlend = 114,
+    TransparentBlt = 116,
 };
 
 constexpr uint32_t kSignature = 0x464D4520; // " EMF"
@@ -597,6 +598,7 @@ bool EmfPlayer::PlayRecord(uint32_t type, std::span<const uint8_t> record)
     case StretchBlt:
     case StretchDiBits:
     case AlphaBlend:
+    case TransparentBlt:
         return DrawBitmapRecord(type, record);
     case ExtTextOutA:
     case ExtTextOutW:
@@ -1245,8 +1247,8 @@ bool EmfPlayer::DrawBitmapRecord(uint32_t type, std::span<const uint8_t> record)
         rop = f.U32(68);
     } else {
         dest = QRectF(f.I32(24), f.I32(28), f.I32(32), f.I32(36));
-        if (type == AlphaBlend)
-            blend = f.U32(40);
+        if (type == AlphaBlend || type == TransparentBlt)
+            blend = f.U32(40); // the blend function, or the colour left out
         else
             rop = f.U32(40);
         const bool stretch = type != BitBlt;
@@ -1256,7 +1258,7 @@ bool EmfPlayer::DrawBitmapRecord(uint32_t type, std::span<const uint8_t> record)
     }
     if (cbBmi == 0) {
         // A block transfer without a source bitmap paints with the brush or a fixed colour.
-        if (dibits || type == AlphaBlend)
+        if (dibits || type == AlphaBlend || type == TransparentBlt)
             return true;
         const Brush kept = state_.brush;
         if (rop == 0x00000042)
@@ -1288,6 +1290,17 @@ bool EmfPlayer::DrawBitmapRecord(uint32_t type, std::span<const uint8_t> record)
     QImage image = ToQImage(raster, withAlpha);
     if (image.isNull())
         return true;
+    if (type == TransparentBlt) {
+        // Pixels of the transparent colour leave the picture below as it was.
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        const QRgb key = qRgb(blend & 0xFF, (blend >> 8) & 0xFF, (blend >> 16) & 0xFF);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if ((line[x] & 0xFFFFFF) == (key & 0xFFFFFF))
+                    line[x] = 0;
+        }
+    }
     // Negative extents mirror the picture.
     const bool mirrorX = (dest.width() < 0) != (source.width() < 0);
     const bool mirrorY = (dest.height() < 0) != (source.height() < 0);
