@@ -108,6 +108,10 @@ private:
         std::optional<QPainterPath> clip; // target pixels; none means the whole picture
     };
 
+    // Characters laid out per playback (every glyph is laid out on its own); a dense page holds a few
+    // thousand.
+    static constexpr uint64_t kMaxTextCharacters = 100000;
+
     EmfPlayResult Run();
     // One record; false ends the playback (the record lies about its contents).
     bool PlayRecord(uint32_t type, std::span<const uint8_t> record);
