@@ -579,8 +579,10 @@ QPen EmfPlayer::MakePen(double penScale, const QPainterPath& shape) const
     QPen pen(p.color);
     const double width = p.width * penScale;
     const bool thin = p.width <= 0 || !(width >= 1.5); // NaN too
-    // No pen wider than twice the picture: it covers everything anyway, and stroking costs less.
-    pen.setWidthF(thin ? 0 : std::min(width, 2 * std::max(target_.width(), target_.height()) + 2));
+    // No pen wider than twice the picture: it covers everything anyway, and stroking costs less. Qt
+    // takes no pen of 32768 pixels or more (measuring has no picture size).
+    const double widest = std::min(2 * std::max(target_.width(), target_.height()) + 2, 16384.0);
+    pen.setWidthF(thin ? 0 : std::min(width, widest));
     pen.setCapStyle(p.cap);
     pen.setJoinStyle(p.join);
     std::vector<double> pattern;
