@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   locales time
   desktop-file-utils appstream librsvg2-bin dpkg-dev file
+  clang-format
 )
 
 missing=()

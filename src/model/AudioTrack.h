@@ -7,8 +7,8 @@
 namespace slidecaster {
 
 struct AudioTrack {
-    std::string sourceFile;    // the only field stored in the project file
-    std::string title;         // file name without folder and extension
+    std::string sourceFile; // the only field stored in the project file
+    std::string title; // file name without folder and extension
     std::string convertedFile; // the MPEG audio layer 2 copy in the temp folder
     std::int32_t startSeconds = 0;
     std::string startText = "00:00:00";

@@ -28,7 +28,7 @@ struct FontDescription {
     std::int32_t height = 0, width = 0, escapement = 0, orientation = 0, weight = 0;
     std::uint8_t italic = 0, underline = 0, strikeOut = 0, charSet = 0;
     std::uint8_t outPrecision = 0, clipPrecision = 0, quality = 0, pitchAndFamily = 0;
-    std::array<char, 32> faceName{};
+    std::array<char, 32> faceName {};
 };
 
 struct TextOverlay {

@@ -3,14 +3,17 @@
 
 namespace slidecaster {
 
-EffectInfo::EffectInfo() : transition(NewTransition(TransitionKind::Alpha, InitialParams::Random)) {}
+EffectInfo::EffectInfo()
+    : transition(NewTransition(TransitionKind::Alpha, InitialParams::Random))
+{
+}
 
 EffectInfo::EffectInfo(const EffectInfo& other)
-    : transition(CopyTransition(*other.transition)),
-      transitionSeconds(other.transitionSeconds),
-      effectId(ImageEffectIdFromInitType(other.initType)),
-      singleSeconds(other.singleSeconds),
-      initType(other.initType)
+    : transition(CopyTransition(*other.transition))
+    , transitionSeconds(other.transitionSeconds)
+    , effectId(ImageEffectIdFromInitType(other.initType))
+    , singleSeconds(other.singleSeconds)
+    , initType(other.initType)
 {
 }
 

@@ -7,8 +7,8 @@ EffectSet::EffectSet(const std::filesystem::path& programFolder)
 {
     for (int index = 0; index < kTemplateCount; ++index) {
         const TransitionKindInfo* info = FindTransitionKindInfo(KindOfEffectSetIndex(index));
-        covers_[static_cast<std::size_t>(index)] =
-            (programFolder / "EffectCover" / std::string(info->coverFile)).string();
+        covers_[static_cast<std::size_t>(index)]
+            = (programFolder / "EffectCover" / std::string(info->coverFile)).string();
     }
     Reset();
 }

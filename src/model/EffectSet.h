@@ -34,7 +34,13 @@ private:
 };
 
 // Template index of a kind in the catalogue order "Random", "Alpha" ... "Zoom".
-constexpr int EffectSetIndexOfKind(int kind) { return kind == static_cast<int>(TransitionKind::Random) ? 0 : kind + 1; }
-constexpr int KindOfEffectSetIndex(int index) { return index == 0 ? static_cast<int>(TransitionKind::Random) : index - 1; }
+constexpr int EffectSetIndexOfKind(int kind)
+{
+    return kind == static_cast<int>(TransitionKind::Random) ? 0 : kind + 1;
+}
+constexpr int KindOfEffectSetIndex(int index)
+{
+    return index == 0 ? static_cast<int>(TransitionKind::Random) : index - 1;
+}
 
 } // namespace slidecaster

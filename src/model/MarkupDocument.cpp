@@ -220,9 +220,15 @@ std::string Escape(std::string_view text, bool quotes)
 
 } // namespace
 
-std::string EscapeMarkupText(std::string_view text) { return Escape(text, false); }
+std::string EscapeMarkupText(std::string_view text)
+{
+    return Escape(text, false);
+}
 
-std::string EscapeMarkupAttribute(std::string_view text) { return Escape(text, true); }
+std::string EscapeMarkupAttribute(std::string_view text)
+{
+    return Escape(text, true);
+}
 
 std::string UnescapeMarkup(std::string_view text)
 {

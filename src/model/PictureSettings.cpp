@@ -4,8 +4,10 @@
 namespace slidecaster {
 
 PictureSettings::PictureSettings(const PictureSettings& other)
-    : tvStandard(other.tvStandard), effect(other.effect), tempFolder(other.tempFolder),
-      outputFolder(other.outputFolder)
+    : tvStandard(other.tvStandard)
+    , effect(other.effect)
+    , tempFolder(other.tempFolder)
+    , outputFolder(other.outputFolder)
 {
 }
 

@@ -10,7 +10,10 @@ class RandomGenerator {
 public:
     static constexpr int kMax = 32767;
 
-    explicit RandomGenerator(std::uint32_t seed = 1) : state_(seed) {}
+    explicit RandomGenerator(std::uint32_t seed = 1)
+        : state_(seed)
+    {
+    }
 
     // Any thread.
     void Seed(std::uint32_t seed);
@@ -26,6 +29,9 @@ private:
 // seed repeats a whole project's choices.
 RandomGenerator& SharedRandom();
 
-inline int NextRandom() { return SharedRandom().Next(); }
+inline int NextRandom()
+{
+    return SharedRandom().Next();
+}
 
 } // namespace slidecaster

@@ -31,18 +31,21 @@ enum class TransitionKind {
 constexpr int kConcreteTransitionKinds = 18;
 constexpr int kTransitionKindCount = 19;
 
-constexpr bool IsConcreteTransitionKind(int kind) { return kind >= 0 && kind < kConcreteTransitionKinds; }
+constexpr bool IsConcreteTransitionKind(int kind)
+{
+    return kind >= 0 && kind < kConcreteTransitionKinds;
+}
 
 struct TransitionKindInfo {
-    std::string_view name;            // "Cube fly"
-    std::string_view nameAttribute;   // "TRANSITION_EFFECT_CUBE_FLY"
-    std::string_view paramElement;    // "TRANSITION_EFFECT_CUBE_FLY_PARAM"; empty for Random
-    std::string_view firstElement;    // two-parameter kinds: element of the first slot
-    std::string_view secondElement;   // two-parameter kinds: element of the second slot
-    std::string_view coverFile;       // "cubefly.jpg"
-    std::string_view dialogCaption;   // "Transition Cube Fly Setting"; empty for Random
-    int paramCount;                   // 0 (Random), 1 or 2
-    bool secondIsBoolean;             // Clock's useSmooth and Wipe's push are stored as one byte
+    std::string_view name; // "Cube fly"
+    std::string_view nameAttribute; // "TRANSITION_EFFECT_CUBE_FLY"
+    std::string_view paramElement; // "TRANSITION_EFFECT_CUBE_FLY_PARAM"; empty for Random
+    std::string_view firstElement; // two-parameter kinds: element of the first slot
+    std::string_view secondElement; // two-parameter kinds: element of the second slot
+    std::string_view coverFile; // "cubefly.jpg"
+    std::string_view dialogCaption; // "Transition Cube Fly Setting"; empty for Random
+    int paramCount; // 0 (Random), 1 or 2
+    bool secondIsBoolean; // Clock's useSmooth and Wipe's push are stored as one byte
 };
 
 // The row of kind 0..18; null outside.

@@ -19,9 +19,9 @@ public:
     TransitionSettings(const TransitionSettings&) = delete;
     TransitionSettings& operator=(const TransitionSettings&) = delete;
 
-    const int kind;  // TransitionKind, fixed by the class
-    int param = 0;   // first parameter slot
-    int param2 = 0;  // second parameter slot (two-parameter kinds only)
+    const int kind; // TransitionKind, fixed by the class
+    int param = 0; // first parameter slot
+    int param2 = 0; // second parameter slot (two-parameter kinds only)
 
     // Stores the values unchecked; the renderers clamp what they cannot draw.
     void SetParams(int first, int second = 0)
@@ -29,7 +29,7 @@ public:
         param = first;
         param2 = second;
     }
-    TransitionParams Params() const { return {param, param2}; }
+    TransitionParams Params() const { return { param, param2 }; }
     int ParamCount() const;
 
     virtual TransitionParams DefaultParams() const = 0;
@@ -37,7 +37,10 @@ public:
     virtual TransitionParams RandomParams() const = 0;
 
 protected:
-    explicit TransitionSettings(TransitionKind k) : kind(static_cast<int>(k)) {}
+    explicit TransitionSettings(TransitionKind k)
+        : kind(static_cast<int>(k))
+    {
+    }
 };
 
 // One class per kind. Parameters (meaning, range, default) are listed with each class.
@@ -45,7 +48,10 @@ protected:
 // param: 0 Normal (cross-fade), 1 Fade to white, 2 Fade to black; default 0.
 class AlphaSettings final : public TransitionSettings {
 public:
-    AlphaSettings() : TransitionSettings(TransitionKind::Alpha) {}
+    AlphaSettings()
+        : TransitionSettings(TransitionKind::Alpha)
+    {
+    }
     TransitionParams DefaultParams() const override;
     TransitionParams RandomParams() const override;
 };
@@ -53,7 +59,10 @@ public:
 // param: 0 Left to right, 1 Right to left; default 0.
 class AccordionSettings final : public TransitionSettings {
 public:
-    AccordionSettings() : TransitionSettings(TransitionKind::Accordion) {}
+    AccordionSettings()
+        : TransitionSettings(TransitionKind::Accordion)
+    {
+    }
     TransitionParams DefaultParams() const override;
     TransitionParams RandomParams() const override;
 };
@@ -61,7 +70,10 @@ public:
 // direction: 0 Left to right, 1 Right to left (default 0); windowNumber: 4..10 strips (default 8).
 class BlindsSettings final : public TransitionSettings {
 public:
-    BlindsSettings() : TransitionSettings(TransitionKind::Blinds) {}
+    BlindsSettings()
+        : TransitionSettings(TransitionKind::Blinds)
+    {
+    }
     int direction() const { return param; }
     int windowNumber() const { return param2; }
     TransitionParams DefaultParams() const override;
@@ -71,7 +83,10 @@ public:
 // direction: 0 Small to big, 1 Big to small (default 0); width: soft edge 1..80 px (default 40).
 class CircleSettings final : public TransitionSettings {
 public:
-    CircleSettings() : TransitionSettings(TransitionKind::Circle) {}
+    CircleSettings()
+        : TransitionSettings(TransitionKind::Circle)
+    {
+    }
     int direction() const { return param; }
     int width() const { return param2; }
     TransitionParams DefaultParams() const override;
@@ -81,7 +96,10 @@ public:
 // fingerNumber: 0 one, 1 two, 2 four fingers (default 2); useSmooth: 1 soft edge, 0 hard (default 1).
 class ClockSettings final : public TransitionSettings {
 public:
-    ClockSettings() : TransitionSettings(TransitionKind::Clock) {}
+    ClockSettings()
+        : TransitionSettings(TransitionKind::Clock)
+    {
+    }
     int fingerNumber() const { return param; }
     bool useSmooth() const { return param2 != 0; }
     TransitionParams DefaultParams() const override;
@@ -91,7 +109,10 @@ public:
 // param: 0 Bottom to up, 1 Up to bottom, 2 Left to right, 3 Right to left; default 0.
 class CubeFlySettings final : public TransitionSettings {
 public:
-    CubeFlySettings() : TransitionSettings(TransitionKind::CubeFly) {}
+    CubeFlySettings()
+        : TransitionSettings(TransitionKind::CubeFly)
+    {
+    }
     TransitionParams DefaultParams() const override;
     TransitionParams RandomParams() const override;
 };
@@ -99,7 +120,10 @@ public:
 // direction: 0 Left to right, 1 Right to left (default 0); width: soft edge 1..80 px (default 40).
 class DiagonalSweepSettings final : public TransitionSettings {
 public:
-    DiagonalSweepSettings() : TransitionSettings(TransitionKind::DiagonalSweep) {}
+    DiagonalSweepSettings()
+        : TransitionSettings(TransitionKind::DiagonalSweep)
+    {
+    }
     int direction() const { return param; }
     int width() const { return param2; }
     TransitionParams DefaultParams() const override;
@@ -109,7 +133,10 @@ public:
 // param: 0 Open door, 1 Close door; default 0.
 class DoorSettings final : public TransitionSettings {
 public:
-    DoorSettings() : TransitionSettings(TransitionKind::Door) {}
+    DoorSettings()
+        : TransitionSettings(TransitionKind::Door)
+    {
+    }
     TransitionParams DefaultParams() const override;
     TransitionParams RandomParams() const override;
 };
@@ -117,7 +144,10 @@ public:
 // param: 0 Vertical, 1 Horizontal; default 0.
 class FlipSettings final : public TransitionSettings {
 public:
-    FlipSettings() : TransitionSettings(TransitionKind::Flip) {}
+    FlipSettings()
+        : TransitionSettings(TransitionKind::Flip)
+    {
+    }
     TransitionParams DefaultParams() const override;
     TransitionParams RandomParams() const override;
 };
@@ -125,7 +155,10 @@ public:
 // param: 0 Fly in, 1 Fly out; default 1.
 class FlySettings final : public TransitionSettings {
 public:
-    FlySettings() : TransitionSettings(TransitionKind::Fly) {}
+    FlySettings()
+        : TransitionSettings(TransitionKind::Fly)
+    {
+    }
     TransitionParams DefaultParams() const override;
     TransitionParams RandomParams() const override;
 };
@@ -133,7 +166,10 @@ public:
 // number: 3..9 sides (default 7); direction: 0 Fly in, 1 Fly out (default 0). Direction is drawn first.
 class PolygonSettings final : public TransitionSettings {
 public:
-    PolygonSettings() : TransitionSettings(TransitionKind::Polygon) {}
+    PolygonSettings()
+        : TransitionSettings(TransitionKind::Polygon)
+    {
+    }
     int number() const { return param; }
     int direction() const { return param2; }
     TransitionParams DefaultParams() const override;
@@ -143,7 +179,10 @@ public:
 // param: 0 Clockwise, 1 Anticlockwise; default 0.
 class RotateInSettings final : public TransitionSettings {
 public:
-    RotateInSettings() : TransitionSettings(TransitionKind::RotateIn) {}
+    RotateInSettings()
+        : TransitionSettings(TransitionKind::RotateIn)
+    {
+    }
     TransitionParams DefaultParams() const override;
     TransitionParams RandomParams() const override;
 };
@@ -151,7 +190,10 @@ public:
 // direction: 0 Vertical, 1 Horizontal (default 0); width: soft edge 1..80 px (default 40).
 class ShutterSettings final : public TransitionSettings {
 public:
-    ShutterSettings() : TransitionSettings(TransitionKind::Shutter) {}
+    ShutterSettings()
+        : TransitionSettings(TransitionKind::Shutter)
+    {
+    }
     int direction() const { return param; }
     int width() const { return param2; }
     TransitionParams DefaultParams() const override;
@@ -161,7 +203,10 @@ public:
 // param: 0 Clockwise, 1 Anticlockwise; default 0.
 class SpinSettings final : public TransitionSettings {
 public:
-    SpinSettings() : TransitionSettings(TransitionKind::Spin) {}
+    SpinSettings()
+        : TransitionSettings(TransitionKind::Spin)
+    {
+    }
     TransitionParams DefaultParams() const override;
     TransitionParams RandomParams() const override;
 };
@@ -170,7 +215,10 @@ public:
 // width: soft edge 1..80 px (default 40).
 class SweepSettings final : public TransitionSettings {
 public:
-    SweepSettings() : TransitionSettings(TransitionKind::Sweep) {}
+    SweepSettings()
+        : TransitionSettings(TransitionKind::Sweep)
+    {
+    }
     int direction() const { return param; }
     int width() const { return param2; }
     TransitionParams DefaultParams() const override;
@@ -180,7 +228,10 @@ public:
 // param: 0 Left to right, 1 Right to left; default 0.
 class TwistSettings final : public TransitionSettings {
 public:
-    TwistSettings() : TransitionSettings(TransitionKind::Twist) {}
+    TwistSettings()
+        : TransitionSettings(TransitionKind::Twist)
+    {
+    }
     TransitionParams DefaultParams() const override;
     TransitionParams RandomParams() const override;
 };
@@ -189,7 +240,10 @@ public:
 // push: 1 the outgoing picture is pushed out, 0 it stays (default 1).
 class WipeSettings final : public TransitionSettings {
 public:
-    WipeSettings() : TransitionSettings(TransitionKind::Wipe) {}
+    WipeSettings()
+        : TransitionSettings(TransitionKind::Wipe)
+    {
+    }
     int direction() const { return param; }
     bool push() const { return param2 != 0; }
     TransitionParams DefaultParams() const override;
@@ -199,7 +253,10 @@ public:
 // param: 0 Zoom in, 1 Zoom out; default 0.
 class ZoomSettings final : public TransitionSettings {
 public:
-    ZoomSettings() : TransitionSettings(TransitionKind::Zoom) {}
+    ZoomSettings()
+        : TransitionSettings(TransitionKind::Zoom)
+    {
+    }
     TransitionParams DefaultParams() const override;
     TransitionParams RandomParams() const override;
 };
@@ -207,7 +264,10 @@ public:
 // The placeholder: no parameters, no renderer; every copy becomes a random concrete kind.
 class RandomTransitionSettings final : public TransitionSettings {
 public:
-    RandomTransitionSettings() : TransitionSettings(TransitionKind::Random) {}
+    RandomTransitionSettings()
+        : TransitionSettings(TransitionKind::Random)
+    {
+    }
     TransitionParams DefaultParams() const override { return {}; }
     TransitionParams RandomParams() const override { return {}; }
 };
@@ -216,8 +276,8 @@ enum class InitialParams { Default, Random };
 
 // A new settings object of kind 0..18 with default or random parameters; null for another kind.
 std::unique_ptr<TransitionSettings> NewTransition(int kind, InitialParams params = InitialParams::Default);
-inline std::unique_ptr<TransitionSettings> NewTransition(TransitionKind kind,
-                                                         InitialParams params = InitialParams::Default)
+inline std::unique_ptr<TransitionSettings> NewTransition(
+    TransitionKind kind, InitialParams params = InitialParams::Default)
 {
     return NewTransition(static_cast<int>(kind), params);
 }

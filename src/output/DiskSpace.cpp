@@ -9,7 +9,7 @@ namespace {
 
 std::optional<unsigned long long> DeviceOf(const std::filesystem::path& path)
 {
-    struct stat info {};
+    struct stat info { };
     if (stat(path.c_str(), &info) != 0)
         return std::nullopt;
     return static_cast<unsigned long long>(info.st_dev);

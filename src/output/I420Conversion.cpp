@@ -14,22 +14,34 @@ struct Coefficients {
     int vB, vG, vR;
 };
 
-constexpr Coefficients kBt601{25, 129, 66, 112, -74, -38, -18, -94, 112};
-constexpr Coefficients kBt709{16, 157, 47, 112, -86, -26, -10, -102, 112};
+constexpr Coefficients kBt601 { 25, 129, 66, 112, -74, -38, -18, -94, 112 };
+constexpr Coefficients kBt709 { 16, 157, 47, 112, -86, -26, -10, -102, 112 };
 
-const Coefficients& CoefficientsOf(YuvMatrix matrix) { return matrix == YuvMatrix::Bt709 ? kBt709 : kBt601; }
+const Coefficients& CoefficientsOf(YuvMatrix matrix)
+{
+    return matrix == YuvMatrix::Bt709 ? kBt709 : kBt601;
+}
 
 bool Usable(const QImage& frame, std::span<std::uint8_t> i420)
 {
-    return !frame.isNull() && frame.width() % 2 == 0 && frame.height() % 2 == 0 &&
-           (frame.format() == QImage::Format_RGB32 || frame.format() == QImage::Format_ARGB32 ||
-            frame.format() == QImage::Format_ARGB32_Premultiplied) &&
-           i420.size() >= I420FrameSize(frame.width(), frame.height());
+    return !frame.isNull() && frame.width() % 2 == 0 && frame.height() % 2 == 0
+        && (frame.format() == QImage::Format_RGB32 || frame.format() == QImage::Format_ARGB32
+            || frame.format() == QImage::Format_ARGB32_Premultiplied)
+        && i420.size() >= I420FrameSize(frame.width(), frame.height());
 }
 
-inline int Blue(std::uint32_t p) { return static_cast<int>(p & 0xffu); }
-inline int Green(std::uint32_t p) { return static_cast<int>((p >> 8) & 0xffu); }
-inline int Red(std::uint32_t p) { return static_cast<int>((p >> 16) & 0xffu); }
+inline int Blue(std::uint32_t p)
+{
+    return static_cast<int>(p & 0xffu);
+}
+inline int Green(std::uint32_t p)
+{
+    return static_cast<int>((p >> 8) & 0xffu);
+}
+inline int Red(std::uint32_t p)
+{
+    return static_cast<int>((p >> 16) & 0xffu);
+}
 
 void LumaRow(const std::uint32_t* pixels, std::uint8_t* luma, int width, const Coefficients& c)
 {
@@ -39,8 +51,8 @@ void LumaRow(const std::uint32_t* pixels, std::uint8_t* luma, int width, const C
     }
 }
 
-void ChromaRow(const std::uint32_t* top, const std::uint32_t* bottom, std::uint8_t* u, std::uint8_t* v, int halfWidth,
-               const Coefficients& c)
+void ChromaRow(const std::uint32_t* top, const std::uint32_t* bottom, std::uint8_t* u, std::uint8_t* v,
+    int halfWidth, const Coefficients& c)
 {
     for (int i = 0; i < halfWidth; ++i) {
         const std::uint32_t a = top[2 * i], b = top[2 * i + 1], d = bottom[2 * i], e = bottom[2 * i + 1];
@@ -54,7 +66,7 @@ void ChromaRow(const std::uint32_t* top, const std::uint32_t* bottom, std::uint8
 
 // Two rows at a time: both luma rows and the chroma row between them.
 void RowPairPortable(const std::uint32_t* top, const std::uint32_t* bottom, std::uint8_t* lumaTop,
-                     std::uint8_t* lumaBottom, std::uint8_t* u, std::uint8_t* v, int width, const Coefficients& c)
+    std::uint8_t* lumaBottom, std::uint8_t* u, std::uint8_t* v, int width, const Coefficients& c)
 {
     LumaRow(top, lumaTop, width, c);
     LumaRow(bottom, lumaBottom, width, c);
@@ -90,8 +102,8 @@ SLIDECASTER_AVX2_INLINE __m256i ChromaPairs(__m256i t, __m256i b, __m256i blueRe
 {
     const __m256i mask = _mm256_set1_epi32(0x00ff00ff);
     __m256i br = _mm256_add_epi16(_mm256_and_si256(t, mask), _mm256_and_si256(b, mask));
-    __m256i ga = _mm256_add_epi16(_mm256_and_si256(_mm256_srli_epi32(t, 8), mask),
-                                  _mm256_and_si256(_mm256_srli_epi32(b, 8), mask));
+    __m256i ga = _mm256_add_epi16(
+        _mm256_and_si256(_mm256_srli_epi32(t, 8), mask), _mm256_and_si256(_mm256_srli_epi32(b, 8), mask));
     br = _mm256_add_epi16(br, _mm256_srli_epi64(br, 32)); // each block's sums in its low 32 bits
     ga = _mm256_add_epi16(ga, _mm256_srli_epi64(ga, 32));
     br = _mm256_shuffle_epi32(br, 0xa0); // ... copied into the high 32 bits
@@ -101,15 +113,19 @@ SLIDECASTER_AVX2_INLINE __m256i ChromaPairs(__m256i t, __m256i b, __m256i blueRe
 }
 
 __attribute__((target("avx2"))) void RowPairAvx2(const std::uint32_t* top, const std::uint32_t* bottom,
-                                                 std::uint8_t* lumaTop, std::uint8_t* lumaBottom, std::uint8_t* u,
-                                                 std::uint8_t* v, int width, const Coefficients& c)
+    std::uint8_t* lumaTop, std::uint8_t* lumaBottom, std::uint8_t* u, std::uint8_t* v, int width,
+    const Coefficients& c)
 {
     const __m256i lumaBlueRed = _mm256_set1_epi32((c.yR << 16) | c.yB);
     const __m256i lumaGreen = _mm256_set1_epi32(c.yG);
     const __m256i sixteen = _mm256_set1_epi32(16);
-    const auto pair = [](int low, int high) { return static_cast<int>((static_cast<unsigned>(high) << 16) | (static_cast<unsigned>(low) & 0xffffu)); };
-    const __m256i chromaBlueRed = _mm256_set1_epi64x((static_cast<long long>(pair(c.vB, c.vR)) << 32) | static_cast<unsigned>(pair(c.uB, c.uR)));
-    const __m256i chromaGreen = _mm256_set1_epi64x((static_cast<long long>(pair(c.vG, 0)) << 32) | static_cast<unsigned>(pair(c.uG, 0)));
+    const auto pair = [](int low, int high) {
+        return static_cast<int>((static_cast<unsigned>(high) << 16) | (static_cast<unsigned>(low) & 0xffffu));
+    };
+    const __m256i chromaBlueRed = _mm256_set1_epi64x(
+        (static_cast<long long>(pair(c.vB, c.vR)) << 32) | static_cast<unsigned>(pair(c.uB, c.uR)));
+    const __m256i chromaGreen = _mm256_set1_epi64x(
+        (static_cast<long long>(pair(c.vG, 0)) << 32) | static_cast<unsigned>(pair(c.uG, 0)));
     const __m128i separate = _mm_setr_epi8(0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15);
     int x = 0;
     for (; x + 16 <= width; x += 16) {
@@ -117,14 +133,20 @@ __attribute__((target("avx2"))) void RowPairAvx2(const std::uint32_t* top, const
         const auto* b = reinterpret_cast<const __m256i*>(bottom + x);
         const __m256i t0 = _mm256_loadu_si256(t), t1 = _mm256_loadu_si256(t + 1);
         const __m256i b0 = _mm256_loadu_si256(b), b1 = _mm256_loadu_si256(b + 1);
-        const __m256i yt0 = _mm256_add_epi32(_mm256_srli_epi32(LumaSums(t0, lumaBlueRed, lumaGreen), 8), sixteen);
-        const __m256i yt1 = _mm256_add_epi32(_mm256_srli_epi32(LumaSums(t1, lumaBlueRed, lumaGreen), 8), sixteen);
-        const __m256i yb0 = _mm256_add_epi32(_mm256_srli_epi32(LumaSums(b0, lumaBlueRed, lumaGreen), 8), sixteen);
-        const __m256i yb1 = _mm256_add_epi32(_mm256_srli_epi32(LumaSums(b1, lumaBlueRed, lumaGreen), 8), sixteen);
+        const __m256i yt0
+            = _mm256_add_epi32(_mm256_srli_epi32(LumaSums(t0, lumaBlueRed, lumaGreen), 8), sixteen);
+        const __m256i yt1
+            = _mm256_add_epi32(_mm256_srli_epi32(LumaSums(t1, lumaBlueRed, lumaGreen), 8), sixteen);
+        const __m256i yb0
+            = _mm256_add_epi32(_mm256_srli_epi32(LumaSums(b0, lumaBlueRed, lumaGreen), 8), sixteen);
+        const __m256i yb1
+            = _mm256_add_epi32(_mm256_srli_epi32(LumaSums(b1, lumaBlueRed, lumaGreen), 8), sixteen);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(lumaTop + x), NarrowToBytes(yt0, yt1));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(lumaBottom + x), NarrowToBytes(yb0, yb1));
         // Eight blocks: U0 V0 ... U7 V7 as bytes, then the U bytes first.
-        const __m128i uv = _mm_shuffle_epi8(NarrowToBytes(ChromaPairs(t0, b0, chromaBlueRed, chromaGreen), ChromaPairs(t1, b1, chromaBlueRed, chromaGreen)), separate);
+        const __m128i uv = _mm_shuffle_epi8(NarrowToBytes(ChromaPairs(t0, b0, chromaBlueRed, chromaGreen),
+                                                ChromaPairs(t1, b1, chromaBlueRed, chromaGreen)),
+            separate);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(u + x / 2), uv);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(v + x / 2), _mm_unpackhi_epi64(uv, uv));
     }
@@ -139,7 +161,7 @@ bool HasAvx2()
 #endif
 
 using RowPairFunction = void (*)(const std::uint32_t*, const std::uint32_t*, std::uint8_t*, std::uint8_t*,
-                                 std::uint8_t*, std::uint8_t*, int, const Coefficients&);
+    std::uint8_t*, std::uint8_t*, int, const Coefficients&);
 
 RowPairFunction FastestRowPair()
 {
@@ -152,7 +174,10 @@ RowPairFunction FastestRowPair()
 
 } // namespace
 
-YuvMatrix MatrixForFrameHeight(int height) { return height >= 720 ? YuvMatrix::Bt709 : YuvMatrix::Bt601; }
+YuvMatrix MatrixForFrameHeight(int height)
+{
+    return height >= 720 ? YuvMatrix::Bt709 : YuvMatrix::Bt601;
+}
 
 std::size_t I420FrameSize(int width, int height)
 {
@@ -176,8 +201,8 @@ bool ConvertToI420(const QImage& frame, std::span<std::uint8_t> i420, YuvMatrix 
         const auto* top = reinterpret_cast<const std::uint32_t*>(frame.constScanLine(y));
         const auto* bottom = reinterpret_cast<const std::uint32_t*>(frame.constScanLine(y + 1));
         const std::size_t chromaRow = static_cast<std::size_t>(y / 2) * (width / 2);
-        rowPair(top, bottom, luma + static_cast<std::size_t>(y) * width, luma + static_cast<std::size_t>(y + 1) * width,
-                u + chromaRow, v + chromaRow, width, c);
+        rowPair(top, bottom, luma + static_cast<std::size_t>(y) * width,
+            luma + static_cast<std::size_t>(y + 1) * width, u + chromaRow, v + chromaRow, width, c);
     }
     return true;
 }
@@ -189,15 +214,16 @@ bool ConvertToI420Reference(const QImage& frame, std::span<std::uint8_t> i420, Y
     const Coefficients& c = CoefficientsOf(matrix);
     const int width = frame.width();
     const int height = frame.height();
-    const auto pixel = [&](int x, int y) { return reinterpret_cast<const std::uint32_t*>(frame.constScanLine(y))[x]; };
+    const auto pixel
+        = [&](int x, int y) { return reinterpret_cast<const std::uint32_t*>(frame.constScanLine(y))[x]; };
     std::uint8_t* luma = i420.data();
     std::uint8_t* u = luma + static_cast<std::size_t>(width) * height;
     std::uint8_t* v = u + static_cast<std::size_t>(width / 2) * (height / 2);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const std::uint32_t p = pixel(x, y);
-            luma[static_cast<std::size_t>(y) * width + x] =
-                static_cast<std::uint8_t>(((c.yB * Blue(p) + c.yG * Green(p) + c.yR * Red(p)) >> 8) + 16);
+            luma[static_cast<std::size_t>(y) * width + x]
+                = static_cast<std::uint8_t>(((c.yB * Blue(p) + c.yG * Green(p) + c.yR * Red(p)) >> 8) + 16);
         }
     for (int j = 0; j < height / 2; ++j)
         for (int i = 0; i < width / 2; ++i) {

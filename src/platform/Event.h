@@ -12,7 +12,10 @@ public:
     enum class Reset { Auto, Manual };
 
     explicit Event(Reset reset = Reset::Auto, bool signalled = false)
-        : reset_(reset), signalled_(signalled) {}
+        : reset_(reset)
+        , signalled_(signalled)
+    {
+    }
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 

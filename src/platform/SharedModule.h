@@ -18,8 +18,7 @@ public:
     // The entry point `name`, or null with dlerror()'s text in *error.
     void* Symbol(const char* name, std::string* error = nullptr) const;
 
-    template <class Function>
-    Function* Entry(const char* name, std::string* error = nullptr) const
+    template <class Function> Function* Entry(const char* name, std::string* error = nullptr) const
     {
         return reinterpret_cast<Function*>(Symbol(name, error));
     }

@@ -19,8 +19,8 @@ namespace {
 
 bool IsOpaqueRgb(const QImage& image)
 {
-    return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32 ||
-           image.format() == QImage::Format_ARGB32_Premultiplied;
+    return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+        || image.format() == QImage::Format_ARGB32_Premultiplied;
 }
 
 // Where each frame pixel along one axis samples the picture: the two neighbours are index and
@@ -29,7 +29,7 @@ struct AxisSamples {
     int begin = 0; // frame pixels [begin, end) lie inside the target
     int end = 0;
     int first = 0; // the smallest picture index used
-    int last = 0;  // the largest picture index used, its right-hand neighbour included
+    int last = 0; // the largest picture index used, its right-hand neighbour included
     std::vector<std::int32_t> index;
     std::vector<std::uint32_t> weight; // the weight twice, in both 16-bit halves
 };
@@ -40,7 +40,8 @@ AxisSamples MapAxis(double start, double length, int pictureLength, int frameLen
     if (!(length > 0.0) || pictureLength <= 0 || frameLength <= 0)
         return axis;
     axis.begin = static_cast<int>(std::clamp(std::ceil(start - 0.5), 0.0, static_cast<double>(frameLength)));
-    axis.end = static_cast<int>(std::clamp(std::ceil(start + length - 0.5), 0.0, static_cast<double>(frameLength)));
+    axis.end = static_cast<int>(
+        std::clamp(std::ceil(start + length - 0.5), 0.0, static_cast<double>(frameLength)));
     if (axis.end <= axis.begin)
         return axis;
     const double scale = pictureLength / length;
@@ -63,7 +64,8 @@ AxisSamples MapAxis(double start, double length, int pictureLength, int frameLen
     return axis;
 }
 
-void MixRowPortable(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, int count, std::uint32_t w)
+void MixRowPortable(
+    const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, int count, std::uint32_t w)
 {
     for (int x = 0; x < count; ++x)
         out[x] = MixPixel(a[x], b[x], w);
@@ -90,7 +92,8 @@ struct TurnedRow {
 
 inline int ClampFixed(std::int64_t value, int pictureLength)
 {
-    return static_cast<int>(std::clamp<std::int64_t>(value, 0, static_cast<std::int64_t>(pictureLength - 1) << 16));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, 0, static_cast<std::int64_t>(pictureLength - 1) << 16));
 }
 
 void SampleTurnedRowPortable(const TurnedRow& r, std::uint32_t* out, int count)
@@ -102,14 +105,15 @@ void SampleTurnedRowPortable(const TurnedRow& r, std::uint32_t* out, int count)
         const int x1 = std::min(x0 + 1, r.width - 1), y1 = std::min(y0 + 1, r.height - 1);
         const std::uint32_t* top = r.picture + static_cast<std::ptrdiff_t>(y0) * r.stride;
         const std::uint32_t* bottom = r.picture + static_cast<std::ptrdiff_t>(y1) * r.stride;
-        const auto fx = static_cast<std::uint32_t>((u >> 8) & 0xff), fy = static_cast<std::uint32_t>((v >> 8) & 0xff);
+        const auto fx = static_cast<std::uint32_t>((u >> 8) & 0xff),
+                   fy = static_cast<std::uint32_t>((v >> 8) & 0xff);
         out[k] = MixPixel(MixPixel(top[x0], top[x1], fx), MixPixel(bottom[x0], bottom[x1], fx), fy);
     }
 }
 
 #ifdef SLIDECASTER_HAS_AVX2_PATH
-__attribute__((target("avx2"))) void MixRowAvx2(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out,
-                                                int count, std::uint32_t w)
+__attribute__((target("avx2"))) void MixRowAvx2(
+    const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, int count, std::uint32_t w)
 {
     const __m256i weight = _mm256_set1_epi16(static_cast<short>(w));
     int x = 0;
@@ -121,8 +125,8 @@ __attribute__((target("avx2"))) void MixRowAvx2(const std::uint32_t* a, const st
     MixRowPortable(a + x, b + x, out + x, count - x, w);
 }
 
-__attribute__((target("avx2"))) void ResampleRowAvx2(const std::uint32_t* row, const AxisSamples& columns,
-                                                     std::uint32_t* out)
+__attribute__((target("avx2"))) void ResampleRowAvx2(
+    const std::uint32_t* row, const AxisSamples& columns, std::uint32_t* out)
 {
     const int count = columns.end - columns.begin;
     const auto* base = reinterpret_cast<const int*>(row);
@@ -131,7 +135,8 @@ __attribute__((target("avx2"))) void ResampleRowAvx2(const std::uint32_t* row, c
         const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns.index.data() + k));
         const __m256i left = _mm256_i32gather_epi32(base, index, 4);
         const __m256i right = _mm256_i32gather_epi32(base + 1, index, 4);
-        const __m256i weight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns.weight.data() + k));
+        const __m256i weight
+            = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns.weight.data() + k));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), MixPixelsWeightedTwice(left, right, weight));
     }
     for (; k < count; ++k) {
@@ -147,9 +152,11 @@ __attribute__((target("avx2"))) void SampleTurnedRowAvx2(const TurnedRow& r, std
     const auto* base = reinterpret_cast<const int*>(r.picture);
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i uMax = _mm256_set1_epi32((r.width - 1) << 16), vMax = _mm256_set1_epi32((r.height - 1) << 16);
+    const __m256i uMax = _mm256_set1_epi32((r.width - 1) << 16),
+                  vMax = _mm256_set1_epi32((r.height - 1) << 16);
     const __m256i xLast = _mm256_set1_epi32(r.width - 1), yLast = _mm256_set1_epi32(r.height - 1);
-    const __m256i stride = _mm256_set1_epi32(r.stride), one = _mm256_set1_epi32(1), byte = _mm256_set1_epi32(0xff);
+    const __m256i stride = _mm256_set1_epi32(r.stride), one = _mm256_set1_epi32(1),
+                  byte = _mm256_set1_epi32(0xff);
     __m256i u = _mm256_add_epi32(_mm256_set1_epi32(r.u), _mm256_mullo_epi32(steps, _mm256_set1_epi32(r.du)));
     __m256i v = _mm256_add_epi32(_mm256_set1_epi32(r.v), _mm256_mullo_epi32(steps, _mm256_set1_epi32(r.dv)));
     const __m256i du = _mm256_set1_epi32(r.du * 8), dv = _mm256_set1_epi32(r.dv * 8);
@@ -186,18 +193,21 @@ struct RowKernels {
     void (*sampleTurned)(const TurnedRow&, std::uint32_t*, int);
 };
 
-constexpr RowKernels kPortable{MixRowPortable, ResampleRowPortable, SampleTurnedRowPortable};
+constexpr RowKernels kPortable { MixRowPortable, ResampleRowPortable, SampleTurnedRowPortable };
 
 RowKernels FastestKernels()
 {
 #ifdef SLIDECASTER_HAS_AVX2_PATH
     if (HasAvx2())
-        return {MixRowAvx2, ResampleRowAvx2, SampleTurnedRowAvx2};
+        return { MixRowAvx2, ResampleRowAvx2, SampleTurnedRowAvx2 };
 #endif
     return kPortable;
 }
 
-const std::uint32_t* Row(const QImage& image, int y) { return reinterpret_cast<const std::uint32_t*>(image.constScanLine(y)); }
+const std::uint32_t* Row(const QImage& image, int y)
+{
+    return reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+}
 
 void DrawScaled(QImage& frame, const QImage& picture, const QRectF& target, RowKernels kernels)
 {
@@ -212,7 +222,7 @@ void DrawScaled(QImage& frame, const QImage& picture, const QRectF& target, RowK
         for (int k = 0; k < rows.end - rows.begin; ++k) {
             const std::uint32_t* source = Row(picture, rows.index[k]) + columns.index.front();
             std::copy(source, source + (columns.end - columns.begin),
-                      reinterpret_cast<std::uint32_t*>(frame.scanLine(rows.begin + k)) + columns.begin);
+                reinterpret_cast<std::uint32_t*>(frame.scanLine(rows.begin + k)) + columns.begin);
         }
         return;
     }
@@ -226,9 +236,9 @@ void DrawScaled(QImage& frame, const QImage& picture, const QRectF& target, RowK
         index -= columns.first;
     // An unscaled picture at a fractional offset (the pans) samples every column with one weight.
     const int count = columns.end - columns.begin;
-    const bool shifted = columns.index.back() - columns.index.front() == count - 1 &&
-                         std::all_of(columns.weight.begin(), columns.weight.end(),
-                                     [&](std::uint32_t w) { return w == columns.weight.front(); });
+    const bool shifted = columns.index.back() - columns.index.front() == count - 1
+        && std::all_of(columns.weight.begin(), columns.weight.end(),
+            [&](std::uint32_t w) { return w == columns.weight.front(); });
     const std::uint32_t columnWeight = columns.weight.front() & 0xffffu;
     for (int k = 0; k < rows.end - rows.begin; ++k) {
         const int y0 = rows.index[k];
@@ -238,8 +248,8 @@ void DrawScaled(QImage& frame, const QImage& picture, const QRectF& target, RowK
             source = Row(picture, y0) + columns.first;
         } else {
             const int y1 = std::min(y0 + 1, picture.height() - 1);
-            kernels.mix(Row(picture, y0) + columns.first, Row(picture, y1) + columns.first, mixed.data(), inside,
-                        rowWeight);
+            kernels.mix(Row(picture, y0) + columns.first, Row(picture, y1) + columns.first, mixed.data(),
+                inside, rowWeight);
             std::fill(mixed.begin() + inside, mixed.end(), mixed[inside - 1]);
         }
         auto* out = reinterpret_cast<std::uint32_t*>(frame.scanLine(rows.begin + k)) + columns.begin;
@@ -248,7 +258,8 @@ void DrawScaled(QImage& frame, const QImage& picture, const QRectF& target, RowK
         else if (columnWeight == 0)
             std::copy(source + columns.index.front(), source + columns.index.front() + count, out);
         else
-            kernels.mix(source + columns.index.front(), source + columns.index.front() + 1, out, count, columnWeight);
+            kernels.mix(
+                source + columns.index.front(), source + columns.index.front() + 1, out, count, columnWeight);
     }
 }
 
@@ -277,7 +288,7 @@ std::pair<int, int> SpanInside(double a, double da, double b, double db, QSizeF 
     limit(a, da, target.width());
     limit(b, db, target.height());
     if (!(high >= low))
-        return {0, 0};
+        return { 0, 0 };
     // The bounds in whole pixels, widened by one each way and then narrowed by the exact test.
     int begin = static_cast<int>(std::clamp(std::floor(low) - 1.0, 0.0, static_cast<double>(frameWidth)));
     int end = static_cast<int>(std::clamp(std::ceil(high) + 1.0, 0.0, static_cast<double>(frameWidth)));
@@ -285,14 +296,15 @@ std::pair<int, int> SpanInside(double a, double da, double b, double db, QSizeF 
         ++begin;
     while (end > begin && !inside(end - 1))
         --end;
-    return {begin, end};
+    return { begin, end };
 }
 
-void DrawTurned(QImage& frame, const QImage& picture, const QRectF& target, double degrees, RowKernels kernels)
+void DrawTurned(
+    QImage& frame, const QImage& picture, const QRectF& target, double degrees, RowKernels kernels)
 {
-    if (frame.isNull() || picture.isNull() || !IsOpaqueRgb(frame) || !IsOpaqueRgb(picture) ||
-        !(target.width() > 0.0) || !(target.height() > 0.0) || picture.width() > kMaxTurnedSide ||
-        picture.height() > kMaxTurnedSide)
+    if (frame.isNull() || picture.isNull() || !IsOpaqueRgb(frame) || !IsOpaqueRgb(picture)
+        || !(target.width() > 0.0) || !(target.height() > 0.0) || picture.width() > kMaxTurnedSide
+        || picture.height() > kMaxTurnedSide)
         return;
     // Frame point P shows target point C + R(-angle)(P - C), C the frame's centre (y down, so a
     // positive angle turns clockwise on screen, as QTransform::rotate does).
@@ -300,8 +312,8 @@ void DrawTurned(QImage& frame, const QImage& picture, const QRectF& target, doub
     const double cosine = std::cos(radians), sine = std::sin(radians);
     const double cx = frame.width() / 2, cy = frame.height() / 2;
     const double scaleX = picture.width() / target.width(), scaleY = picture.height() / target.height();
-    TurnedRow row{reinterpret_cast<const std::uint32_t*>(picture.constBits()),
-                  static_cast<int>(picture.bytesPerLine() / 4), picture.width(), picture.height(), 0, 0, 0, 0};
+    TurnedRow row { reinterpret_cast<const std::uint32_t*>(picture.constBits()),
+        static_cast<int>(picture.bytesPerLine() / 4), picture.width(), picture.height(), 0, 0, 0, 0 };
     constexpr double kOne = 65536.0;
     row.du = static_cast<std::int32_t>(std::lround(cosine * scaleX * kOne));
     row.dv = static_cast<std::int32_t>(std::lround(-sine * scaleY * kOne));
@@ -324,16 +336,17 @@ void DrawTurned(QImage& frame, const QImage& picture, const QRectF& target, doub
 }
 
 // Mixes `from` with `to`, or with a plate of `colour` when `to` is null.
-void MixImages(QImage& frame, const QImage& from, const QImage* to, QRgb colour, int weight, RowKernels kernels)
+void MixImages(
+    QImage& frame, const QImage& from, const QImage* to, QRgb colour, int weight, RowKernels kernels)
 {
-    if (frame.isNull() || from.size() != frame.size() || !IsOpaqueRgb(frame) || !IsOpaqueRgb(from) ||
-        (to && (to->size() != frame.size() || !IsOpaqueRgb(*to))))
+    if (frame.isNull() || from.size() != frame.size() || !IsOpaqueRgb(frame) || !IsOpaqueRgb(from)
+        || (to && (to->size() != frame.size() || !IsOpaqueRgb(*to))))
         return;
     const auto w = static_cast<std::uint32_t>(std::clamp(weight, 0, 256));
     const std::vector<std::uint32_t> plate(to ? 0 : frame.width(), colour | 0xff000000u);
     for (int y = 0; y < frame.height(); ++y)
-        kernels.mix(Row(from, y), to ? Row(*to, y) : plate.data(), reinterpret_cast<std::uint32_t*>(frame.scanLine(y)),
-                    frame.width(), w);
+        kernels.mix(Row(from, y), to ? Row(*to, y) : plate.data(),
+            reinterpret_cast<std::uint32_t*>(frame.scanLine(y)), frame.width(), w);
 }
 
 } // namespace
@@ -350,8 +363,8 @@ void FillFrame(QImage& frame, QRgb colour)
 
 bool CoversFrame(const QRectF& target, QSize size)
 {
-    return target.left() <= 0.5 && target.top() <= 0.5 && target.right() > size.width() - 0.5 &&
-           target.bottom() > size.height() - 0.5;
+    return target.left() <= 0.5 && target.top() <= 0.5 && target.right() > size.width() - 0.5
+        && target.bottom() > size.height() - 0.5;
 }
 
 void DrawScaledPicture(QImage& frame, const QImage& picture, const QRectF& target)

@@ -37,10 +37,10 @@ __attribute__((target("avx2"))) inline __m256i MixChannels(__m256i a, __m256i b,
 __attribute__((target("avx2"))) inline __m256i MixPixelsWeightedTwice(__m256i a, __m256i b, __m256i twice)
 {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i low = MixChannels(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero),
-                                    _mm256_unpacklo_epi32(twice, twice));
-    const __m256i high = MixChannels(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero),
-                                     _mm256_unpackhi_epi32(twice, twice));
+    const __m256i low = MixChannels(
+        _mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), _mm256_unpacklo_epi32(twice, twice));
+    const __m256i high = MixChannels(
+        _mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), _mm256_unpackhi_epi32(twice, twice));
     return _mm256_packus_epi16(low, high);
 }
 

@@ -93,6 +93,9 @@ PreviewGate& SharedPreviewGate()
     return gate;
 }
 
-void StopPreview() { SharedPreviewGate().StopPreview(); }
+void StopPreview()
+{
+    SharedPreviewGate().StopPreview();
+}
 
 } // namespace slidecaster

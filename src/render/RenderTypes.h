@@ -19,13 +19,24 @@ struct FrameRate {
     std::int64_t den = 1;
 
     constexpr FrameRate() = default;
-    constexpr FrameRate(int perSecond) : num(perSecond), den(1) {}
-    constexpr FrameRate(std::int64_t n, std::int64_t d) : num(n), den(d) {}
+    constexpr FrameRate(int perSecond)
+        : num(perSecond)
+        , den(1)
+    {
+    }
+    constexpr FrameRate(std::int64_t n, std::int64_t d)
+        : num(n)
+        , den(d)
+    {
+    }
 
     constexpr bool IsValid() const { return num > 0 && den > 0; }
     constexpr bool IsWhole() const { return den == 1; }
     // Frames in `seconds` whole seconds, rounded to the nearest frame (exact for whole rates).
-    constexpr std::int64_t FramesIn(std::int64_t seconds) const { return (seconds * num * 2 + den) / (2 * den); }
+    constexpr std::int64_t FramesIn(std::int64_t seconds) const
+    {
+        return (seconds * num * 2 + den) / (2 * den);
+    }
 };
 
 } // namespace slidecaster

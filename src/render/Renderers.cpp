@@ -10,9 +10,24 @@ namespace slidecaster {
 Renderer RendererFor(int kind)
 {
     static constexpr std::array<Renderer, kConcreteTransitionKinds> table = {
-        RenderAlpha,   RenderAccordion,     RenderBlinds, RenderCircle, RenderClock, RenderCubeFly,
-        RenderDiagonalSweep, RenderDoor,    RenderFlip,   RenderFly,    RenderPolygon, RenderRotateIn,
-        RenderShutter, RenderSpin,          RenderSweep,  RenderTwist,  RenderWipe,  RenderZoom,
+        RenderAlpha,
+        RenderAccordion,
+        RenderBlinds,
+        RenderCircle,
+        RenderClock,
+        RenderCubeFly,
+        RenderDiagonalSweep,
+        RenderDoor,
+        RenderFlip,
+        RenderFly,
+        RenderPolygon,
+        RenderRotateIn,
+        RenderShutter,
+        RenderSpin,
+        RenderSweep,
+        RenderTwist,
+        RenderWipe,
+        RenderZoom,
     };
     if (!IsConcreteTransitionKind(kind))
         return RenderCut;

@@ -1,9 +1,9 @@
 // Tests of the markup document: parsing and its error texts, the cursor, escaping, writing layout, files.
-#include "support/TempFolder.h"
 #include "model/MarkupDocument.h"
 
 #include "model/MarkupFile.h"
 #include "model/MarkupNumber.h"
+#include "support/TempFolder.h"
 
 #include <clocale>
 #include <cstdlib>

@@ -30,10 +30,10 @@ TEST(Timing, FrameCountsAndStarts)
         std::vector<int> starts;
     };
     const Case cases[] = {
-        {3, 1, 3, 2, 275, {0, 5, 10}},     // 375 + 25 - 125
-        {1, 0, 3, 2, 28, {0}},             // 149 -> 178 -> 28 at 29.97
-        {0, 1, 3, 2, 0, {}},               // empty slideshow
-        {2, 7, 3, 2, 150, {0, 5}},         // any non-zero standard is PAL
+        { 3, 1, 3, 2, 275, { 0, 5, 10 } }, // 375 + 25 - 125
+        { 1, 0, 3, 2, 28, { 0 } }, // 149 -> 178 -> 28 at 29.97
+        { 0, 1, 3, 2, 0, {} }, // empty slideshow
+        { 2, 7, 3, 2, 150, { 0, 5 } }, // any non-zero standard is PAL
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pictures << " pictures, tv " << c.tv);
@@ -55,7 +55,7 @@ TEST(Timing, ZeroLengthPicturesGiveNoFrames)
 TEST(Timing, TrackStartsAndTimeTexts)
 {
     Slideshow show;
-    for (int seconds : {65, 30, 10}) {
+    for (int seconds : { 65, 30, 10 }) {
         auto track = std::make_unique<AudioTrack>();
         track->durationSeconds = seconds;
         show.tracks.push_back(std::move(track));

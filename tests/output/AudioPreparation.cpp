@@ -1,7 +1,5 @@
 // Audio preparation against the built audio converter module: conversion, joining with looping,
 // cancellation, the run log, failures, unique converted names and the joined stream read back.
-#include "support/TempFolder.h"
-#include "support/SineWav.h"
 #include "output/AudioPreparation.h"
 
 #include "model/Slideshow.h"
@@ -9,6 +7,8 @@
 #include "modules/encoder/testing/MediaProbe.h"
 #include "output/EncodeSlideshow.h"
 #include "platform/BaseFolder.h"
+#include "support/SineWav.h"
+#include "support/TempFolder.h"
 
 #include <QImage>
 #include <QTemporaryDir>

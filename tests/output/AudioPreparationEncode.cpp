@@ -1,11 +1,11 @@
 // End to end: a short track looped by audio preparation under a longer slideshow, encoded and read
 // back: the sound lasts as long as the video, still plays late in it and fades out at its end.
 #include "modules/encoder/testing/MediaProbe.h"
-#include "support/SineWav.h"
 #include "output/AudioPreparation.h"
 #include "output/EncodeSlideshow.h"
 #include "output/FrameRateText.h"
 #include "platform/BaseFolder.h"
+#include "support/SineWav.h"
 
 #include <QImage>
 #include <QTemporaryDir>

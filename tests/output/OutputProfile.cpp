@@ -1,11 +1,11 @@
 // Tests of the output profiles: loading groups and damaged files, editing values, the shipped set, frame
 // sizes.
-#include "support/TempFolder.h"
 #include "output/OutputProfile.h"
 
 #include "model/MarkupDocument.h"
 #include "output/ProfileGroup.h"
 #include "output/ResolutionTable.h"
+#include "support/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>

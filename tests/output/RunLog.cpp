@@ -1,8 +1,8 @@
 // Tests of the run log: the line format, appending, silence on failure, the month name under any locale.
-#include "support/TempFolder.h"
 #include "output/RunLog.h"
 
 #include "platform/BaseFolder.h"
+#include "support/TempFolder.h"
 
 #include <clocale>
 #include <cstdlib>

@@ -16,9 +16,9 @@ inline ProfileParameter OnlyValue(const std::string& text)
     return parameter;
 }
 
-inline OutputProfile MakeProfile(const std::string& videoCodec, const std::string& size, const std::string& rate,
-                                 const std::string& videoBitrate, const std::string& audioCodec,
-                                 const std::string& sampleRate, const std::string& ext)
+inline OutputProfile MakeProfile(const std::string& videoCodec, const std::string& size,
+    const std::string& rate, const std::string& videoBitrate, const std::string& audioCodec,
+    const std::string& sampleRate, const std::string& ext)
 {
     OutputProfile profile;
     profile.videoCodec = OnlyValue(videoCodec);

@@ -10,13 +10,13 @@ namespace {
 class AlphaTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    const QColor red{200, 0, 0};
-    const QColor blue{0, 0, 200};
+    const QColor red { 200, 0, 0 };
+    const QColor blue { 0, 0, 200 };
     StepSetup Setup(int param)
     {
         StepSetup setup;
-        setup.from = WriteFlatPicture(dir, "red", red, {224, 168});
-        setup.to = WriteFlatPicture(dir, "blue", blue, {224, 168});
+        setup.from = WriteFlatPicture(dir, "red", red, { 224, 168 });
+        setup.to = WriteFlatPicture(dir, "blue", blue, { 224, 168 });
         setup.kind = 0;
         setup.param = param;
         setup.transitionSeconds = 1; // N = 25 at 25 fps
@@ -28,8 +28,8 @@ protected:
 QColor Mix(QColor a, QColor b, double alpha)
 {
     return QColor(static_cast<int>(a.red() * (1 - alpha) + b.red() * alpha),
-                  static_cast<int>(a.green() * (1 - alpha) + b.green() * alpha),
-                  static_cast<int>(a.blue() * (1 - alpha) + b.blue() * alpha));
+        static_cast<int>(a.green() * (1 - alpha) + b.green() * alpha),
+        static_cast<int>(a.blue() * (1 - alpha) + b.blue() * alpha));
 }
 
 const QRect kMiddle(80, 60, 64, 48);
@@ -49,7 +49,8 @@ TEST_F(AlphaTest, CrossFadeRisesFromOneNthToOpaque)
 
 TEST_F(AlphaTest, FadeThroughBlackAndWhiteWithOddFrameCount)
 {
-    for (const auto& [param, plate] : {std::pair{1, QColor(Qt::white)}, std::pair{2, QColor(Qt::black)}}) {
+    for (const auto& [param, plate] :
+        { std::pair { 1, QColor(Qt::white) }, std::pair { 2, QColor(Qt::black) } }) {
         SCOPED_TRACE(param);
         const StepRun run = RenderOneStep(Setup(param));
         ASSERT_EQ(run.result, kRenderOk);

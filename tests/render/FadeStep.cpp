@@ -1,6 +1,7 @@
 // The fade step: alpha table, per-pixel counting, and the fast entry form against the counting one.
-#include "support/PixelCheck.h"
 #include "render/transitions/FadeStep.h"
+
+#include "support/PixelCheck.h"
 
 #include <QPainter>
 #include <QRandomGenerator>

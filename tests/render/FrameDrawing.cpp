@@ -31,7 +31,9 @@ QImage Gradient(QSize size)
     QImage image(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, qRgb(x * 255 / size.width(), y * 255 / size.height(), (x + y) * 127 / (size.width() + size.height())));
+            image.setPixel(x, y,
+                qRgb(x * 255 / size.width(), y * 255 / size.height(),
+                    (x + y) * 127 / (size.width() + size.height())));
     return image;
 }
 
@@ -45,24 +47,35 @@ struct DrawCase {
 // Scales up and down, fractional and whole offsets, targets reaching outside the frame, one-pixel
 // pictures; turned by the angles of the turning effects (small, a quarter, past a half turn, negative).
 const DrawCase kDrawCases[] = {
-    {{90, 60}, {0, 0, 72, 48}},                 {{90, 60}, {-9.3, -6.7, 90.6, 60.4}},
-    {{72, 48}, {0.4, 0, 72, 48}},               {{72, 48}, {0, -0.75, 72, 48}},
-    {{72, 48}, {3, 5, 72, 48}},                 {{40, 30}, {10.2, 7.9, 50.5, 31.1}},
-    {{33, 17}, {-20, -10, 120, 70}},            {{1, 1}, {5, 5, 20, 20}},
-    {{2, 1}, {0, 0, 72, 48}},                   {{500, 20}, {-300.5, 10.25, 600, 24}},
-    {{72, 48}, {80, 60, 10, 10}},               {{72, 48}, {0, 0, 0, 10}},
-    {{90, 60}, {-9.3, -6.7, 90.6, 60.4}, 29.4}, {{72, 48}, {0, 0, 72, 48}, 0.0},
-    {{72, 48}, {0, 0, 72, 48}, 90.0},           {{60, 40}, {6.5, 4.25, 60, 40}, -45.0},
-    {{40, 30}, {10.2, 7.9, 50.5, 31.1}, 200.0}, {{120, 80}, {-30, -20, 132, 88}, 359.5},
-    {{1, 1}, {5, 5, 20, 20}, 12.0},             {{2, 1}, {0, 0, 72, 48}, 3.0},
-    {{72, 48}, {80, 60, 10, 10}, 10.0},         {{33, 17}, {-20, -10, 120, 70}, -170.0},
+    { { 90, 60 }, { 0, 0, 72, 48 } },
+    { { 90, 60 }, { -9.3, -6.7, 90.6, 60.4 } },
+    { { 72, 48 }, { 0.4, 0, 72, 48 } },
+    { { 72, 48 }, { 0, -0.75, 72, 48 } },
+    { { 72, 48 }, { 3, 5, 72, 48 } },
+    { { 40, 30 }, { 10.2, 7.9, 50.5, 31.1 } },
+    { { 33, 17 }, { -20, -10, 120, 70 } },
+    { { 1, 1 }, { 5, 5, 20, 20 } },
+    { { 2, 1 }, { 0, 0, 72, 48 } },
+    { { 500, 20 }, { -300.5, 10.25, 600, 24 } },
+    { { 72, 48 }, { 80, 60, 10, 10 } },
+    { { 72, 48 }, { 0, 0, 0, 10 } },
+    { { 90, 60 }, { -9.3, -6.7, 90.6, 60.4 }, 29.4 },
+    { { 72, 48 }, { 0, 0, 72, 48 }, 0.0 },
+    { { 72, 48 }, { 0, 0, 72, 48 }, 90.0 },
+    { { 60, 40 }, { 6.5, 4.25, 60, 40 }, -45.0 },
+    { { 40, 30 }, { 10.2, 7.9, 50.5, 31.1 }, 200.0 },
+    { { 120, 80 }, { -30, -20, 132, 88 }, 359.5 },
+    { { 1, 1 }, { 5, 5, 20, 20 }, 12.0 },
+    { { 2, 1 }, { 0, 0, 72, 48 }, 3.0 },
+    { { 72, 48 }, { 80, 60, 10, 10 }, 10.0 },
+    { { 33, 17 }, { -20, -10, 120, 70 }, -170.0 },
 };
 
 ::testing::Message Describe(const DrawCase& c)
 {
     ::testing::Message message;
-    message << c.picture.width() << "x" << c.picture.height() << " into " << c.target.x() << "," << c.target.y()
-            << " " << c.target.width() << "x" << c.target.height();
+    message << c.picture.width() << "x" << c.picture.height() << " into " << c.target.x() << ","
+            << c.target.y() << " " << c.target.width() << "x" << c.target.height();
     if (c.degrees)
         message << " turned " << *c.degrees;
     return message;
@@ -75,7 +88,7 @@ TEST(FrameDrawing, VectorDrawingMatchesPortableByteForByte)
     for (const DrawCase& c : kDrawCases) {
         SCOPED_TRACE(Describe(c));
         const QImage picture = Noise(c.picture, 3);
-        QImage fast = Noise({72, 48}, 4);
+        QImage fast = Noise({ 72, 48 }, 4);
         QImage portable = fast.copy();
         if (c.degrees) {
             DrawTurnedPicture(fast, picture, c.target, *c.degrees);
@@ -120,7 +133,7 @@ TEST(FrameDrawing, DrawingAgreesWithQPainter)
 
 TEST(FrameDrawing, UnscaledWholePixelDrawingCopies)
 {
-    const QImage picture = Noise({30, 20}, 5);
+    const QImage picture = Noise({ 30, 20 }, 5);
     QImage frame(40, 30, QImage::Format_RGB32);
     frame.fill(Qt::black);
     DrawScaledPicture(frame, picture, QRectF(15, 12, 30, 20));
@@ -132,18 +145,18 @@ TEST(FrameDrawing, UnscaledWholePixelDrawingCopies)
 TEST(FrameDrawing, CoverageOfTheFrame)
 {
     const QSize frame(720, 480);
-    EXPECT_TRUE(CoversFrame({0, 0, 720, 480}, frame));
-    EXPECT_TRUE(CoversFrame({-40.5, -3, 900, 600}, frame));
-    EXPECT_TRUE(CoversFrame({0.5, 0.5, 719.6, 479.6}, frame)); // every pixel centre inside
-    EXPECT_FALSE(CoversFrame({0.6, 0, 720, 480}, frame));
-    EXPECT_FALSE(CoversFrame({0, 0, 719.5, 480}, frame)); // the last column's centre is on the edge
-    EXPECT_FALSE(CoversFrame({0, 0, 720, 479}, frame));
+    EXPECT_TRUE(CoversFrame({ 0, 0, 720, 480 }, frame));
+    EXPECT_TRUE(CoversFrame({ -40.5, -3, 900, 600 }, frame));
+    EXPECT_TRUE(CoversFrame({ 0.5, 0.5, 719.6, 479.6 }, frame)); // every pixel centre inside
+    EXPECT_FALSE(CoversFrame({ 0.6, 0, 720, 480 }, frame));
+    EXPECT_FALSE(CoversFrame({ 0, 0, 719.5, 480 }, frame)); // the last column's centre is on the edge
+    EXPECT_FALSE(CoversFrame({ 0, 0, 720, 479 }, frame));
 }
 
 TEST(FrameDrawing, MixingWeightsAndPlates)
 {
-    const QImage from = Noise({37, 5}, 6);
-    const QImage to = Noise({37, 5}, 7);
+    const QImage from = Noise({ 37, 5 }, 6);
+    const QImage to = Noise({ 37, 5 }, 7);
     QImage frame(37, 5, QImage::Format_RGB32);
     MixFrames(frame, from, to, 0);
     EXPECT_EQ(frame, from);
@@ -156,7 +169,7 @@ TEST(FrameDrawing, MixingWeightsAndPlates)
     EXPECT_EQ(qAlpha(m), 255);
 
     QImage portable(37, 5, QImage::Format_RGB32);
-    for (int weight : {1, 100, 255}) {
+    for (int weight : { 1, 100, 255 }) {
         MixFrames(frame, from, to, weight);
         reference::MixFrames(portable, from, to, weight);
         EXPECT_EQ(frame, portable) << weight;
@@ -169,6 +182,6 @@ TEST(FrameDrawing, MixingWeightsAndPlates)
 
     // Mismatched sizes are refused, the frame untouched.
     const QImage before = frame.copy();
-    MixFrames(frame, from, Noise({36, 5}, 8), 128);
+    MixFrames(frame, from, Noise({ 36, 5 }, 8), 128);
     EXPECT_EQ(frame, before);
 }

@@ -1,6 +1,7 @@
 // Line-by-line resampling against one-pixel slices drawn scaled with smooth scaling.
-#include "support/PixelCheck.h"
 #include "render/transitions/LineResample.h"
+
+#include "support/PixelCheck.h"
 
 #include <QPainter>
 #include <QRandomGenerator>

@@ -14,7 +14,10 @@ namespace {
 
 constexpr int kPoolThreads = 3;
 
-bool OnPoolThread() { return QThreadPool::globalInstance()->contains(QThread::currentThread()); }
+bool OnPoolThread()
+{
+    return QThreadPool::globalInstance()->contains(QThread::currentThread());
+}
 
 // Holds all threads of the global pool but `free` until it ends.
 class BusyPool {
@@ -55,7 +58,7 @@ TEST(PoolThread, RunsOnALowPriorityPoolThreadAndPassesItsExceptionBack)
     EXPECT_TRUE(inPool);
     EXPECT_EQ(priority, 19);
     EXPECT_THROW(RunOnPoolThreadAtLowestPriority([] { throw std::runtime_error("render failed"); }),
-                 std::runtime_error);
+        std::runtime_error);
 }
 
 // A whole run leaves the pool's last free thread to others (a window's painting waits for one, and a
@@ -74,7 +77,7 @@ TEST(PoolThread, TheLastFreeThreadIsLeftToShortWork)
     }
     BusyPool full(0);
     EXPECT_FALSE(PoolHasFreeThread());
-    EXPECT_FALSE(TryStartOnPoolThreadAtLowestPriority([] { }));
+    EXPECT_FALSE(TryStartOnPoolThreadAtLowestPriority([] {}));
 }
 
 } // namespace

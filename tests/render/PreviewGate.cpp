@@ -29,8 +29,8 @@ PreviewGate::Work Frames(int frames, std::atomic<int>& made)
 TEST(PreviewGate, StopEndsARunningPreviewWithResultTwo)
 {
     PreviewGate gate;
-    std::atomic<int> made{0};
-    std::atomic<int> result{-1};
+    std::atomic<int> made { 0 };
+    std::atomic<int> result { -1 };
     gate.Start(Frames(100000, made), [&](int r) { result = r; });
     while (made < 3)
         std::this_thread::sleep_for(1ms);
@@ -44,7 +44,7 @@ TEST(PreviewGate, StopRacingAWorkerThatEndsByItselfNeverHangs)
 {
     PreviewGate gate;
     for (int round = 0; round < 300; ++round) {
-        std::atomic<int> made{0};
+        std::atomic<int> made { 0 };
         gate.Start(Frames(round % 3, made)); // ends after 0, 1 or 2 frames
         if (round % 2)
             std::this_thread::sleep_for(std::chrono::microseconds(round * 7 % 500));
@@ -56,10 +56,10 @@ TEST(PreviewGate, StopRacingAWorkerThatEndsByItselfNeverHangs)
 TEST(PreviewGate, StartingAgainStopsThePreviousPreviewFirst)
 {
     PreviewGate gate;
-    std::atomic<int> first{0};
-    std::atomic<int> firstResult{-1};
+    std::atomic<int> first { 0 };
+    std::atomic<int> firstResult { -1 };
     gate.Start(Frames(100000, first), [&](int r) { firstResult = r; });
-    std::atomic<int> second{0};
+    std::atomic<int> second { 0 };
     gate.Start(Frames(5, second));
     EXPECT_EQ(firstResult, 2);
     gate.StopPreview();
@@ -69,7 +69,7 @@ TEST(PreviewGate, StartingAgainStopsThePreviousPreviewFirst)
 TEST(PreviewGate, DispatchesWhileWaitingWithoutSpinning)
 {
     PreviewGate gate;
-    std::atomic<int> made{0};
+    std::atomic<int> made { 0 };
     gate.Start(Frames(100000, made));
     int dispatched = 0;
     const auto begin = std::chrono::steady_clock::now();

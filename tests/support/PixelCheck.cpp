@@ -22,25 +22,26 @@ QColor MeanColour(const QImage& image, const QRect& region)
         }
     }
     const long long count = static_cast<long long>(r.width()) * r.height();
-    return QColor(static_cast<int>(red / count), static_cast<int>(green / count), static_cast<int>(blue / count));
+    return QColor(
+        static_cast<int>(red / count), static_cast<int>(green / count), static_cast<int>(blue / count));
 }
 
-::testing::AssertionResult RegionIs(const QImage& image, const QRect& region, QColor expected, int tolerance,
-                                    const std::string& name)
+::testing::AssertionResult RegionIs(
+    const QImage& image, const QRect& region, QColor expected, int tolerance, const std::string& name)
 {
     const QColor mean = MeanColour(image, region);
-    const bool close = std::abs(mean.red() - expected.red()) <= tolerance &&
-                       std::abs(mean.green() - expected.green()) <= tolerance &&
-                       std::abs(mean.blue() - expected.blue()) <= tolerance;
+    const bool close = std::abs(mean.red() - expected.red()) <= tolerance
+        && std::abs(mean.green() - expected.green()) <= tolerance
+        && std::abs(mean.blue() - expected.blue()) <= tolerance;
     if (close)
         return ::testing::AssertionSuccess();
     const std::string file = name + ".png";
     image.save(QString::fromStdString(file));
     return ::testing::AssertionFailure()
-           << "region (" << region.x() << "," << region.y() << " " << region.width() << "x" << region.height()
-           << ") has mean rgb(" << mean.red() << "," << mean.green() << "," << mean.blue() << "), expected rgb("
-           << expected.red() << "," << expected.green() << "," << expected.blue() << ") +-" << tolerance
-           << "; frame saved as " << file;
+        << "region (" << region.x() << "," << region.y() << " " << region.width() << "x" << region.height()
+        << ") has mean rgb(" << mean.red() << "," << mean.green() << "," << mean.blue() << "), expected rgb("
+        << expected.red() << "," << expected.green() << "," << expected.blue() << ") +-" << tolerance
+        << "; frame saved as " << file;
 }
 
 Difference Compare(const QImage& a, const QImage& b, int tolerance)
@@ -50,8 +51,8 @@ Difference Compare(const QImage& a, const QImage& b, int tolerance)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
-            const int diff = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                       std::abs(qBlue(p) - qBlue(q))});
+            const int diff = std::max({ std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                std::abs(qBlue(p) - qBlue(q)) });
             d.largest = std::max(d.largest, diff);
             if (diff > tolerance)
                 ++d.pixelsOver;

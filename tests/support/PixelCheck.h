@@ -15,7 +15,7 @@ QColor MeanColour(const QImage& image, const QRect& region);
 // Succeeds when every channel of the mean colour of `region` lies within `tolerance` of `expected`;
 // on failure the frame is saved as <name>.png in the working folder and the message says where.
 ::testing::AssertionResult RegionIs(const QImage& image, const QRect& region, QColor expected, int tolerance,
-                                    const std::string& name = "failed-frame");
+    const std::string& name = "failed-frame");
 
 // How far two images of one size lie apart: the largest per-channel difference, and the number of
 // pixels whose difference exceeds `tolerance`.

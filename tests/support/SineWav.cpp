@@ -7,8 +7,8 @@
 
 namespace slidecaster::testing {
 
-void WriteSineWav(const std::filesystem::path& path, double seconds, int rate, int channels, double hz,
-                  double amplitude)
+void WriteSineWav(
+    const std::filesystem::path& path, double seconds, int rate, int channels, double hz, double amplitude)
 {
     const auto frames = static_cast<std::uint32_t>(std::lround(seconds * rate));
     const auto blockBytes = static_cast<std::uint32_t>(channels * 2);
@@ -29,8 +29,8 @@ void WriteSineWav(const std::filesystem::path& path, double seconds, int rate, i
     out.write("data", 4);
     u32(dataBytes);
     for (std::uint32_t i = 0; i < frames; ++i) {
-        const auto sample =
-            static_cast<std::int16_t>(std::lround(amplitude * 32767 * std::sin(2 * M_PI * hz * i / rate)));
+        const auto sample
+            = static_cast<std::int16_t>(std::lround(amplitude * 32767 * std::sin(2 * M_PI * hz * i / rate)));
         for (int c = 0; c < channels; ++c)
             u16(static_cast<std::uint16_t>(sample));
     }

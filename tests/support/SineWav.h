@@ -6,6 +6,6 @@
 namespace slidecaster::testing {
 
 void WriteSineWav(const std::filesystem::path& path, double seconds, int rate = 44100, int channels = 2,
-                  double hz = 440, double amplitude = 0.5);
+    double hz = 440, double amplitude = 0.5);
 
 } // namespace slidecaster::testing

@@ -22,7 +22,8 @@ void AddGrain(QImage& image, int strength, quint32 seed)
         for (int x = 0; x < image.width(); ++x) {
             const int d = static_cast<int>(random.bounded(2 * strength + 1)) - strength;
             const QRgb p = line[x];
-            line[x] = qRgb(qBound(0, qRed(p) + d, 255), qBound(0, qGreen(p) + d, 255), qBound(0, qBlue(p) + d, 255));
+            line[x] = qRgb(
+                qBound(0, qRed(p) + d, 255), qBound(0, qGreen(p) + d, 255), qBound(0, qBlue(p) + d, 255));
         }
     }
 }
@@ -78,11 +79,11 @@ QImage Hills()
     p.fillRect(image.rect(), sky);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 220));
-    for (const auto& [x, y, s] : {std::tuple{250, 180, 1.0}, {700, 120, 1.4}, {1250, 220, 0.9}}) {
+    for (const auto& [x, y, s] : { std::tuple { 250, 180, 1.0 }, { 700, 120, 1.4 }, { 1250, 220, 0.9 } }) {
         for (int k = 0; k < 5; ++k)
             p.drawEllipse(QPointF(x + k * 45 * s, y + ((k % 2) ? -20 : 10) * s), 80 * s, 50 * s);
     }
-    const QColor greens[] = {QColor(70, 140, 50), QColor(50, 120, 40), QColor(35, 95, 30)};
+    const QColor greens[] = { QColor(70, 140, 50), QColor(50, 120, 40), QColor(35, 95, 30) };
     for (int layer = 0; layer < 3; ++layer) {
         QPainterPath hill;
         hill.moveTo(0, 1200);
@@ -96,7 +97,7 @@ QImage Hills()
     p.setBrush(QColor(190, 40, 35));
     p.drawRect(980, 640, 180, 130);
     p.setBrush(QColor(70, 40, 30));
-    p.drawPolygon(QPolygonF({QPointF(960, 645), QPointF(1070, 560), QPointF(1180, 645)}));
+    p.drawPolygon(QPolygonF({ QPointF(960, 645), QPointF(1070, 560), QPointF(1180, 645) }));
     p.setPen(QPen(QColor(30, 70, 25), 2));
     for (int i = 0; i < 60; ++i)
         p.drawLine(100 + i * 12, 1200, 500 + i * 6, 960);
@@ -180,7 +181,8 @@ QImage Mountains()
     p.fillRect(image.rect(), sky);
     QPainterPath ridge;
     ridge.moveTo(0, 650);
-    const double peaks[][2] = {{0, 520}, {260, 250}, {480, 470}, {760, 180}, {1050, 430}, {1300, 260}, {1600, 480}};
+    const double peaks[][2] = { { 0, 520 }, { 260, 250 }, { 480, 470 }, { 760, 180 }, { 1050, 430 },
+        { 1300, 260 }, { 1600, 480 } };
     for (const auto& peak : peaks)
         ridge.lineTo(peak[0], peak[1]);
     ridge.lineTo(1600, 650);
@@ -190,8 +192,8 @@ QImage Mountains()
     p.drawPath(ridge);
     p.setBrush(QColor(250, 250, 255));
     for (int i = 1; i < 6; i += 2)
-        p.drawPolygon(QPolygonF({QPointF(peaks[i][0] - 70, peaks[i][1] + 90), QPointF(peaks[i][0], peaks[i][1]),
-                                 QPointF(peaks[i][0] + 70, peaks[i][1] + 90)}));
+        p.drawPolygon(QPolygonF({ QPointF(peaks[i][0] - 70, peaks[i][1] + 90),
+            QPointF(peaks[i][0], peaks[i][1]), QPointF(peaks[i][0] + 70, peaks[i][1] + 90) }));
     // The lake mirrors the ridge, darker.
     p.fillRect(0, 650, 1600, 550, QColor(30, 70, 100));
     p.save();
@@ -244,11 +246,11 @@ bool WriteWithExifOrientation(const QImage& upright, const QString& path)
     in.close();
     QFile::remove(plain);
     static const unsigned char app1[] = {
-        0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0,            // APP1, length 34
-        'I', 'I', 0x2A, 0x00, 0x08, 0x00, 0x00, 0x00,                  // TIFF header, IFD at 8
-        0x01, 0x00,                                                    // one entry
+        0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0, // APP1, length 34
+        'I', 'I', 0x2A, 0x00, 0x08, 0x00, 0x00, 0x00, // TIFF header, IFD at 8
+        0x01, 0x00, // one entry
         0x12, 0x01, 0x03, 0x00, 0x01, 0x00, 0x00, 0x00, 0x06, 0x00, 0x00, 0x00, // Orientation = 6
-        0x00, 0x00, 0x00, 0x00,                                        // no next IFD
+        0x00, 0x00, 0x00, 0x00, // no next IFD
     };
     jpeg.insert(2, reinterpret_cast<const char*>(app1), sizeof app1);
     QFile out(path);
@@ -266,7 +268,8 @@ QImage FineLineChart()
     for (int y = 0; y < 900; y += 3)
         p.drawLine(800, y, 1600, y);
     for (int k = 0; k < 180; ++k)
-        p.drawLine(QPointF(2000, 450), QPointF(2000 + 450 * std::cos(k * M_PI / 90), 450 + 450 * std::sin(k * M_PI / 90)));
+        p.drawLine(QPointF(2000, 450),
+            QPointF(2000 + 450 * std::cos(k * M_PI / 90), 450 + 450 * std::sin(k * M_PI / 90)));
     for (int y = 900; y < 1800; ++y)
         for (int x = 0; x < 2400; ++x)
             if (((x / 4) + (y / 4)) % 2 == 0)
@@ -289,8 +292,8 @@ int main(int argc, char** argv)
         const char* name;
         QImage image;
     };
-    Sample samples[] = {{"0.jpg", Sunset()}, {"1.jpg", Hills()}, {"2.jpg", City()}, {"3.jpg", Flower()},
-                        {"4.jpg", Mountains()}};
+    Sample samples[] = { { "0.jpg", Sunset() }, { "1.jpg", Hills() }, { "2.jpg", City() },
+        { "3.jpg", Flower() }, { "4.jpg", Mountains() } };
     quint32 seed = 11;
     for (auto& sample : samples) {
         AddGrain(sample.image, 6, seed++);

@@ -30,8 +30,8 @@ __attribute__((target("avx2"))) void SampleBetweenCentresAvx2(
     const std::int64_t limit = lastIndex << 16;
     const auto* base = reinterpret_cast<const int*>(line);
     const __m256i byte = _mm256_set1_epi32(0xff);
-    const __m256i offsets = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
-        _mm256_set1_epi32(static_cast<int>(step)));
+    const __m256i offsets = _mm256_mullo_epi32(
+        _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(static_cast<int>(step)));
     for (; x + 8 <= last && u >= 0 && u + 7 * step < limit; x += 8, u += 8 * step) {
         const __m256i at = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), offsets);
         const __m256i index = _mm256_srli_epi32(at, 16);
@@ -193,7 +193,8 @@ void Resample(
                 out[p.targetLine] = column[static_cast<std::size_t>(lastIndex) * sourceStride];
             } else {
                 const QRgb* at = column + static_cast<std::size_t>(u >> 16) * sourceStride;
-                out[p.targetLine] = MixPixel(at[0], at[sourceStride], static_cast<std::uint32_t>((u >> 8) & 0xFF));
+                out[p.targetLine]
+                    = MixPixel(at[0], at[sourceStride], static_cast<std::uint32_t>((u >> 8) & 0xFF));
             }
         }
     }
