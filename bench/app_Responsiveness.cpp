@@ -1,6 +1,7 @@
 // The application's start-up and project opening: time to a shown main window (a fresh process each
 // run, program folder warm), time to open a project of 1000 pictures, and the worst lateness of a 10 ms
 // timer on the GUI thread meanwhile. Prints medians and worst runs; `--runs N` sets the count.
+#include "AppBench.h"
 #include "app/Application.h"
 #include "app/Prompter.h"
 #include "app/ScratchProgramFolder.h"
@@ -25,6 +26,7 @@
 #include <vector>
 
 using namespace slidecaster;
+using namespace slidecaster::bench;
 namespace fs = std::filesystem;
 
 namespace {
@@ -34,54 +36,6 @@ std::int64_t MonotonicNs()
     timespec now {};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
-class SilentPrompter final : public Prompter {
-public:
-    PromptAnswer Ask(const Prompt& prompt) override
-    {
-        return prompt.buttons == PromptButtons::Ok ? PromptAnswer::Ok : PromptAnswer::No;
-    }
-};
-
-// The worst lateness of a 10 ms timer: how much later than 10 ms after the previous tick each tick came.
-class LatenessProbe {
-public:
-    LatenessProbe()
-    {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const qint64 now = clock_.nsecsElapsed();
-            worst_ = std::max(worst_, now - last_ - 10'000'000);
-            last_ = now;
-        });
-        clock_.start();
-        timer_.start();
-    }
-    double WorstMs() const { return std::max<qint64>(worst_, 0) / 1e6; }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = 0;
-    qint64 worst_ = 0;
-};
-
-void PrivateXdg(const fs::path& home)
-{
-    fs::create_directories(home / "config");
-    fs::create_directories(home / "runtime");
-    ::chmod((home / "runtime").c_str(), 0700);
-    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-}
-
-template <typename Condition> void ProcessEventsUntil(Condition done)
-{
-    while (!done())
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 // One start in this (fresh) process: from exec to the main window exposed. Prints "ms lateness".
@@ -111,16 +65,6 @@ int ChildStartUp(std::int64_t launchedNs, const fs::path& programFolder, const f
     window->Project().modified = false;
     return 0;
 }
-
-struct Figures {
-    std::vector<double> values;
-    double Median()
-    {
-        std::sort(values.begin(), values.end());
-        return values.empty() ? 0 : values[values.size() / 2];
-    }
-    double Worst() const { return values.empty() ? 0 : *std::max_element(values.begin(), values.end()); }
-};
 
 void StartUps(const char* self, const fs::path& programFolder, const fs::path& home, int runs)
 {

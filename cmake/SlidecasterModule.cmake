@@ -44,11 +44,16 @@ function(add_app_test name)
   target_compile_options(${target} PRIVATE -Wno-dangling-else)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests AUTOMOC ON)
   target_compile_definitions(${target} PRIVATE SLIDECASTER_PROGRAM_DIR="${SLIDECASTER_PROGRAM_DIR}")
-  foreach(data slidecaster profile_assets samples music tips_assets manual_assets xToMp2)
+  foreach(data slidecaster profile_assets samples default_image music tips_assets manual_assets xToMp2)
     if(TARGET ${data})
       add_dependencies(${target} ${data})
     endif()
   endforeach()
+  # A project the window saved is read back by the command line.
+  if(TARGET slidecaster-cli)
+    add_dependencies(${target} slidecaster-cli)
+    target_compile_definitions(${target} PRIVATE SLIDECASTER_CLI="$<TARGET_FILE:slidecaster-cli>")
+  endif()
   gtest_discover_tests(${target}
     TEST_PREFIX "app."
     DISCOVERY_MODE PRE_TEST

@@ -1,6 +1,7 @@
 // Choosing files and folders with the desktop's file dialogs.
 #include "app/FileChooser.h"
 
+#include <QAbstractItemView>
 #include <QFileDialog>
 
 namespace slidecaster {
@@ -36,6 +37,24 @@ std::optional<QString> DialogFileChooser::SaveFile(
 std::optional<QString> DialogFileChooser::Folder(const QString& caption, const QString& folder)
 {
     return Chosen(QFileDialog::getExistingDirectory(parent_, caption, folder));
+}
+
+QStringList DialogFileChooser::OpenFiles(const QString& caption, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(parent_, caption, folder, filter);
+}
+
+QStringList DialogFileChooser::Folders(const QString& caption, const QString& folder)
+{
+    QFileDialog dialog(parent_, caption, folder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    for (QAbstractItemView* view : dialog.findChildren<QAbstractItemView*>())
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
 }
 
 } // namespace slidecaster

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -20,6 +21,18 @@ public:
         const QString& caption, const QString& folder, const QString& filter)
         = 0;
     virtual std::optional<QString> Folder(const QString& caption, const QString& folder) = 0;
+    // Several files at once; empty when the user cancels. By default the one file OpenFile chooses.
+    virtual QStringList OpenFiles(const QString& caption, const QString& folder, const QString& filter)
+    {
+        const std::optional<QString> file = OpenFile(caption, folder, filter);
+        return file ? QStringList { *file } : QStringList {};
+    }
+    // Several folders at once; empty when the user cancels. By default the one folder Folder chooses.
+    virtual QStringList Folders(const QString& caption, const QString& folder)
+    {
+        const std::optional<QString> chosen = Folder(caption, folder);
+        return chosen ? QStringList { *chosen } : QStringList {};
+    }
 };
 
 // The desktop's file dialogs over `parent`.
@@ -31,6 +44,9 @@ public:
     std::optional<QString> SaveFile(
         const QString& caption, const QString& folder, const QString& filter) override;
     std::optional<QString> Folder(const QString& caption, const QString& folder) override;
+    QStringList OpenFiles(const QString& caption, const QString& folder, const QString& filter) override;
+    // Qt's own folder dialog with several folders selectable (the desktop's offers one).
+    QStringList Folders(const QString& caption, const QString& folder) override;
 
 private:
     QWidget* parent_;

@@ -1,6 +1,7 @@
 // The main window: menus, pages, gauge and the project-level commands wired to the project.
 #include "app/MainWindow.h"
 
+#include "app/PhotosPage.h"
 #include "app/PlaceholderPage.h"
 #include "app/SettingsDialog.h"
 #include "app/SizeGauge.h"
@@ -105,6 +106,7 @@ MainWindow::MainWindow(const AppEnvironment& environment, QWidget* parent)
 MainWindow::~MainWindow()
 {
     job_.reset(); // the worker is joined while the project it was started from still exists
+    delete photos_; // its views read the project
 }
 
 void MainWindow::BuildMenus()
@@ -143,8 +145,20 @@ void MainWindow::BuildPages()
     pages_->setAccessibleName("Pages");
     pages_->tabBar()->setAccessibleName("Page selector");
     pages_->setDocumentMode(true);
-    for (const char* name : { "Photos", "Effects", "Music", "Output" })
+    photos_ = new slidecaster::PhotosPage(project_, prompter_, files_);
+    pages_->addTab(photos_, "Photos");
+    for (const char* name : { "Effects", "Music", "Output" })
         pages_->addTab(new PlaceholderPage(name), name);
+    connect(photos_, &slidecaster::PhotosPage::projectChanged, this, &MainWindow::ProjectChanged);
+    connect(photos_, &slidecaster::PhotosPage::saveRequested, this, &MainWindow::RequestSave);
+    connect(photos_, &slidecaster::PhotosPage::loadRequested, this, &MainWindow::RequestOpen);
+    connect(this, &MainWindow::clearPagesRequested, photos_, &slidecaster::PhotosPage::Clear);
+    connect(this, &MainWindow::projectReplaced, photos_, &slidecaster::PhotosPage::Rebuild);
+    connect(this, &MainWindow::settingsApplied, photos_, [this] { photos_->Rebuild(); });
+    connect(this, &MainWindow::pageShown, photos_, [this](int index) {
+        if (index == MainWindow::PhotosPage)
+            photos_->Rebuild();
+    });
     connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         emit stopPlaybackRequested();

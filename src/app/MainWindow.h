@@ -22,6 +22,7 @@ class QToolButton;
 
 namespace slidecaster {
 
+class PhotosPage;
 class SizeGauge;
 
 // GUI thread only.
@@ -44,6 +45,7 @@ public:
 
     // The page selector with its four pages; a page's issue puts its page in with ReplacePage.
     QTabWidget* PageSelector() const { return pages_; }
+    slidecaster::PhotosPage* Photos() const { return photos_; }
     void ReplacePage(int index, QWidget* page);
     // The "Settings" entry of the Project menu: the settings dialog opens from its `triggered` signal.
     // Disabled (and so refused) while the job runs.
@@ -106,6 +108,7 @@ private:
 
     QTabWidget* pages_ = nullptr;
     SizeGauge* gauge_ = nullptr;
+    slidecaster::PhotosPage* photos_ = nullptr;
     QToolButton* openButton_ = nullptr;
     QToolButton* saveButton_ = nullptr;
     QAction* new_ = nullptr;

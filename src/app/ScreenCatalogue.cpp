@@ -2,12 +2,20 @@
 #include "app/ScreenCatalogue.h"
 
 #include "app/MainWindow.h"
+#include "app/PhotosPage.h"
 #include "app/ProjectCommands.h"
+#include "app/ProjectTree.h"
 #include "app/SettingsDialog.h"
 #include "app/SizeGauge.h"
+#include "app/ThumbnailLoader.h"
 #include "app/TipDialog.h"
 #include "app/TransitionSettingsDialog.h"
+#include "model/PictureImport.h"
+#include "platform/ProgramFolders.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTabWidget>
 
@@ -20,6 +28,33 @@ ScreenShot MainWindowAt(MainWindow& window, int page)
     return { &window, nullptr };
 }
 
+// The photos page once every thumbnail is drawn (or after five seconds).
+ScreenShot SettledPhotos(MainWindow& window)
+{
+    PhotosPage& page = *window.Photos();
+    page.Loader().SetPaused(false);
+    QElapsedTimer waited;
+    waited.start();
+    while (!(page.ThumbnailsComplete() && !page.Loader().IsBusy()) && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return MainWindowAt(window, MainWindow::PhotosPage);
+}
+
+// A slideshow of the bundled sample pictures `numbers`, named `name`.
+void AddSampleSlideshow(MainWindow& window, const std::string& name, std::initializer_list<int> numbers)
+{
+    std::vector<std::string> files;
+    for (const int number : numbers)
+        files.push_back(
+            (CurrentProgramFolders().data / "menu_pic" / (std::to_string(number) + ".jpg")).string());
+    SlideshowProject& project = window.Project();
+    const ImportResult result = AddSlideshowWithPictures(project, files, false);
+    if (result.slideshow >= 0)
+        (void)project.RenameSlideshow(
+            project.slideshows[static_cast<std::size_t>(result.slideshow)]->name, name);
+    window.Photos()->Rebuild();
+}
+
 } // namespace
 
 ScreenCatalogue ApplicationScreens()
@@ -30,6 +65,33 @@ ScreenCatalogue ApplicationScreens()
         "main-window-effects", [](MainWindow& w) { return MainWindowAt(w, MainWindow::EffectsPage); });
     screens.Add("main-window-music", [](MainWindow& w) { return MainWindowAt(w, MainWindow::MusicPage); });
     screens.Add("main-window-output", [](MainWindow& w) { return MainWindowAt(w, MainWindow::OutputPage); });
+    // The photos page: two slideshows of real-looking pictures, thumbnails still loading, a rename open,
+    // and the detail list.
+    screens.Add("photos-two-slideshows", [](MainWindow& w) {
+        AddSampleSlideshow(w, "Summer", { 0, 1, 4, 5 });
+        AddSampleSlideshow(w, "Town walk", { 2, 3 });
+        w.Photos()->SelectPictures({ 1 });
+        return SettledPhotos(w);
+    });
+    screens.Add("photos-loading", [](MainWindow& w) {
+        w.Photos()->Loader().SetPaused(true);
+        AddSampleSlideshow(w, "Loading", { 3, 2, 1, 0, 4 });
+        return MainWindowAt(w, MainWindow::PhotosPage);
+    });
+    screens.Add("photos-rename", [](MainWindow& w) {
+        ScreenShot shot = SettledPhotos(w);
+        w.Photos()->Tree()->StartRename(1);
+        if (auto* editor = w.Photos()->Tree()->findChild<QLineEdit*>())
+            editor->setText("Town walk 2026");
+        return shot;
+    });
+    screens.Add("photos-detail-list", [](MainWindow& w) {
+        (void)w.Project().SetCurrentSlideshow(0);
+        w.Photos()->Rebuild(); // also closes the rename editor
+        w.Photos()->ShowDetails();
+        w.Photos()->SelectPictures({ 2 });
+        return MainWindowAt(w, MainWindow::PhotosPage);
+    });
     screens.AddOwned("size-gauge-half", [](MainWindow&) {
         auto gauge = std::make_unique<SizeGauge>();
         gauge->SetEstimate(2250.0f);

@@ -50,21 +50,20 @@ std::string SkipReason(const Slideshow& show, const std::string& file)
     return check.verdict == PictureVerdict::Readable ? "refused" : PictureCheckText(check);
 }
 
-ImportResult FillSlideshow(
-    SlideshowProject& project, int index, const std::vector<std::string>& files, bool defaultMusic)
+// Adds `files` to slideshow `index` with the project defaults, each skipped one listed with its reason;
+// a picture that makes the output too large is taken back. True when one had to be taken back.
+bool AddFiles(SlideshowProject& project, int index, const std::vector<std::string>& files,
+    std::vector<SkippedFile>& skipped)
 {
     Slideshow& show = *project.slideshows[static_cast<std::size_t>(index)];
-    if (defaultMusic)
-        show.AddDefaultAudio();
     bool tooMany = false;
-    ImportResult result;
     for (const std::string& file : files) {
         if (!IsAcceptedPictureFile(file)) {
-            result.skipped.push_back({ file, UnacceptedTypeReason(file) });
+            skipped.push_back({ file, UnacceptedTypeReason(file) });
             continue;
         }
         if (show.AddPicture(file, project.defaults) != 0) {
-            result.skipped.push_back({ file, SkipReason(show, file) });
+            skipped.push_back({ file, SkipReason(show, file) });
             continue;
         }
         project.paths.searchFolder = fs::path(file).parent_path().string();
@@ -75,6 +74,17 @@ ImportResult FillSlideshow(
             tooMany = true;
         }
     }
+    return tooMany;
+}
+
+ImportResult FillSlideshow(
+    SlideshowProject& project, int index, const std::vector<std::string>& files, bool defaultMusic)
+{
+    Slideshow& show = *project.slideshows[static_cast<std::size_t>(index)];
+    if (defaultMusic)
+        show.AddDefaultAudio();
+    ImportResult result;
+    const bool tooMany = AddFiles(project, index, files, result.skipped);
     if (show.pictures.empty()) {
         project.RemoveSlideshow(index);
         result.status = tooMany ? ImportStatus::TooMany : ImportStatus::Empty;
@@ -98,6 +108,11 @@ bool IsAcceptedPictureFile(const std::string& path)
         && std::find(kExtensions.begin(), kExtensions.end(), extension) != kExtensions.end();
 }
 
+bool IsFolderPictureFile(const std::string& path)
+{
+    return IsAcceptedPictureFile(path) && LowerExtension(path) != "xif";
+}
+
 std::vector<std::string> PictureFilesInFolder(const std::string& folder, std::vector<std::string>* others)
 {
     std::vector<std::string> files;
@@ -105,7 +120,7 @@ std::vector<std::string> PictureFilesInFolder(const std::string& folder, std::ve
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         if (!it->is_regular_file(error))
             continue;
-        if (IsAcceptedPictureFile(it->path().string()))
+        if (IsFolderPictureFile(it->path().string()))
             files.push_back(it->path().string());
         else if (others)
             others->push_back(it->path().string());
@@ -163,6 +178,20 @@ ImportResult AddSlideshowWithPictures(
     return FillSlideshow(project, static_cast<int>(project.slideshows.size()) - 1, files, defaultMusic);
 }
 
+ImportResult AddPicturesToSlideshow(
+    SlideshowProject& project, int index, const std::vector<std::string>& files)
+{
+    if (index < 0 || index >= static_cast<int>(project.slideshows.size()))
+        return { ImportStatus::Refused, -1, {} };
+    const std::size_t before = project.slideshows[static_cast<std::size_t>(index)]->pictures.size();
+    ImportResult result;
+    const bool tooMany = AddFiles(project, index, files, result.skipped);
+    const bool added = project.slideshows[static_cast<std::size_t>(index)]->pictures.size() != before;
+    result.status = tooMany ? ImportStatus::TooMany : added ? ImportStatus::Added : ImportStatus::Empty;
+    result.slideshow = index;
+    return result;
+}
+
 std::vector<ImportResult> ImportPictureFolders(
     SlideshowProject& project, const std::vector<std::string>& folders, bool defaultMusic)
 {
@@ -172,7 +201,9 @@ std::vector<ImportResult> ImportPictureFolders(
         const std::vector<std::string> files = PictureFilesInFolder(folder, &others);
         std::vector<SkippedFile> notPictures;
         for (std::string& other : others)
-            notPictures.push_back({ other, UnacceptedTypeReason(other) });
+            notPictures.push_back({ other,
+                IsAcceptedPictureFile(other) ? "taken only when chosen as a file, not from a folder"
+                                             : UnacceptedTypeReason(other) });
         if (files.empty()) {
             results.push_back({ ImportStatus::Empty, -1, std::move(notPictures) });
             continue;

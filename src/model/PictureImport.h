@@ -17,8 +17,12 @@ bool IsAcceptedPictureFile(const std::string& path);
 // for a picture of another type (a drawing, a camera's raw file, a type Qt reads but slideshows do not).
 std::string UnacceptedTypeReason(const std::string& path);
 
-// The accepted files directly in `folder` (not in sub-folders), sorted by name. The other files
-// there, sorted, go to `others` when given.
+// The types a folder import takes: those of IsAcceptedPictureFile except "xif", which is taken only when
+// the user picks the file itself.
+bool IsFolderPictureFile(const std::string& path);
+
+// The files directly in `folder` (not in sub-folders) that a folder import takes, sorted by name. The
+// other files there, sorted, go to `others` when given.
 std::vector<std::string> PictureFilesInFolder(
     const std::string& folder, std::vector<std::string>* others = nullptr);
 
@@ -47,6 +51,12 @@ struct ImportResult {
 // "Add Slideshow named <name>".
 ImportResult AddSlideshowWithPictures(
     SlideshowProject& project, const std::vector<std::string>& files, bool defaultMusic = true);
+
+// Adds `files` to the existing slideshow `index` as AddSlideshowWithPictures fills a new one (skips listed,
+// a picture that makes the output too large taken back, giving TooMany); the slideshow stays even when
+// nothing could be added (Empty). Refused for an index outside the project.
+ImportResult AddPicturesToSlideshow(
+    SlideshowProject& project, int index, const std::vector<std::string>& files);
 
 // One slideshow per folder, named after it, holding the folder's accepted files; the folder's other
 // files are listed as skipped ("not a picture"), before the pictures it could not take. Stops after a folder

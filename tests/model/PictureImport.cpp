@@ -211,3 +211,29 @@ TEST(PictureFile, ChecksNameWhyAFileIsNoPicture)
     WritePicture(folder / "small.bmp", 300, 200);
     EXPECT_EQ(CheckPictureFile(folder / "small.bmp").size, QSize(300, 200));
 }
+
+TEST_F(ProjectTest, XifFilesAreTakenWhenChosenButNotFromFolders)
+{
+    const std::string folder = base / "scans";
+    WritePicture(folder + "/a.png");
+    // A TIFF under the fax extension: the file choosers list it, folder imports leave it.
+    QImage tiff(20, 10, QImage::Format_RGB32);
+    tiff.fill(Qt::blue);
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(tiff.save(QString::fromStdString(folder + "/b.xif"), "TIFF"));
+    EXPECT_TRUE(IsAcceptedPictureFile(folder + "/b.xif"));
+    EXPECT_FALSE(IsFolderPictureFile(folder + "/b.XIF"));
+    EXPECT_TRUE(IsFolderPictureFile(folder + "/c.WebP"));
+
+    const std::vector<ImportResult> results = ImportPictureFolders(project, { folder });
+    ASSERT_EQ(results.size(), 1u);
+    ASSERT_EQ(project.slideshows.size(), 1u);
+    ASSERT_EQ(project.slideshows[0]->pictures.size(), 1u);
+    ASSERT_EQ(results[0].skipped.size(), 1u);
+    EXPECT_EQ(results[0].skipped[0].path, folder + "/b.xif");
+    EXPECT_EQ(results[0].skipped[0].reason, "taken only when chosen as a file, not from a folder");
+
+    const ImportResult chosen = AddSlideshowWithPictures(project, { folder + "/b.xif" });
+    EXPECT_EQ(chosen.status, ImportStatus::Added);
+    EXPECT_TRUE(chosen.skipped.empty());
+}

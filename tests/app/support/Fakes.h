@@ -55,7 +55,27 @@ public:
     }
     std::optional<QString> Folder(const QString& caption, const QString&) override { return Next(caption); }
 
+    std::deque<QStringList> lists; // for OpenFiles and Folders; an empty list: the user cancels
+    QStringList OpenFiles(const QString& caption, const QString&, const QString& filter) override
+    {
+        filters.push_back(filter);
+        return NextList(caption);
+    }
+    QStringList Folders(const QString& caption, const QString&) override { return NextList(caption); }
+    std::vector<QString> filters;
+
 private:
+    QStringList NextList(const QString& caption)
+    {
+        captions.push_back(caption);
+        if (lists.empty()) {
+            ADD_FAILURE() << "unexpected file chooser: " << caption.toStdString();
+            return {};
+        }
+        QStringList chosen = lists.front();
+        lists.pop_front();
+        return chosen;
+    }
     std::optional<QString> Next(const QString& caption)
     {
         captions.push_back(caption);
