@@ -348,11 +348,16 @@ bool PhotosPage::ThumbnailsComplete() const
 
 void PhotosPage::Rebuild()
 {
+    // Shown again after another page: the same slideshow keeps its selection.
+    const Slideshow* before = model_->Shown();
+    const std::vector<int> selected = SelectedPictures();
     if (project_.currentSlideshow < 0 && !project_.slideshows.empty())
         (void)project_.SetCurrentSlideshow(0);
     tree_->Rebuild(project_);
     ShowCurrent();
     UpdateDuration();
+    if (before && before == project_.Current())
+        SelectPictures(selected);
 }
 
 void PhotosPage::Clear()
@@ -733,10 +738,13 @@ void PhotosPage::UpdateGeometry()
 
 void PhotosPage::FitDetailColumns()
 {
+    // Shares of the width, widened where the header or the texts need more (the list then scrolls).
     static constexpr int kShares[PictureListModel::ColumnCount] = { 16, 6, 8, 8, 6, 10, 10 };
     const int width = details_->viewport()->width() - 2;
     for (int column = 0; column < PictureListModel::ColumnCount; ++column)
-        details_->setColumnWidth(column, width * kShares[column] / 64);
+        details_->setColumnWidth(column,
+            std::max({ width * kShares[column] / 64, details_->header()->sectionSizeHint(column),
+                static_cast<QAbstractItemView*>(details_)->sizeHintForColumn(column) }));
 }
 
 bool PhotosPage::eventFilter(QObject* watched, QEvent* event)

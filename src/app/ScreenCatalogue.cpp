@@ -53,6 +53,7 @@ void AddSampleSlideshow(MainWindow& window, const std::string& name, std::initia
         (void)project.RenameSlideshow(
             project.slideshows[static_cast<std::size_t>(result.slideshow)]->name, name);
     window.Photos()->Rebuild();
+    window.ProjectChanged();
 }
 
 } // namespace
