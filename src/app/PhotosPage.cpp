@@ -7,6 +7,7 @@
 #include "app/ProjectTree.h"
 #include "app/ThumbnailDelegate.h"
 #include "app/ThumbnailLoader.h"
+#include "app/ThumbnailView.h"
 #include "model/PictureImport.h"
 #include "model/QuickTurn.h"
 #include "model/TimeText.h"
@@ -195,7 +196,7 @@ void PhotosPage::BuildControls()
             this, [this, paths] { AddDroppedFiles(paths); }, Qt::QueuedConnection);
     };
 
-    thumbnails_ = new QListView(this);
+    thumbnails_ = new slidecaster::ThumbnailView(this);
     thumbnails_->setAccessibleName("Thumbnails");
     thumbnails_->setViewMode(QListView::IconMode);
     thumbnails_->setMovement(QListView::Static);
