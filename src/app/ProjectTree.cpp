@@ -139,7 +139,8 @@ void ProjectTree::StartRename(int index)
     QTreeWidgetItem* root = Root();
     if (!root || index < 0 || index >= root->childCount())
         return;
-    SelectSlideshow(index);
+    // Selected as a click would select it, so the pictures shown are the renamed slideshow's.
+    setCurrentItem(root->child(index));
     editItem(root->child(index), 0);
 }
 

@@ -457,6 +457,12 @@ TEST_F(PhotosPageTest, RenameInPlaceCancelsWithEscapeAndKeepsRefusedNames)
     EXPECT_EQ(project.slideshows[1]->name, "A name far long");
     EXPECT_EQ(TreeLabels()[1], "A name far long");
 
+    // Renaming another slideshow shows its pictures.
+    tree.StartRename(0);
+    EXPECT_EQ(project.currentSlideshow, 0);
+    EXPECT_EQ(RowNames(), (std::vector<std::string> { "a.png" }));
+    type("", Qt::Key_Escape);
+
     // F2 renames the current slideshow from the pictures too.
     page.Thumbnails()->setFocus();
     ASSERT_EQ(editor(), nullptr);

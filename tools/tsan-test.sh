@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the photos page's tests with ThreadSanitizer and runs the ones where thumbnails load on worker
+# threads while the page deletes, moves and turns pictures and replaces the project. Qt itself is not
+# instrumented, so races reported inside Qt's own frames are suppressed; ours are not.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-tsan}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLIDECASTER_TSAN=ON >/dev/null
+cmake --build "$build" -j "$(nproc)" --target test_app_PhotosPage
+suppressions=$(mktemp)
+trap 'rm -f "$suppressions"' EXIT
+printf 'race:libQt6Core.so\nrace:libQt6Gui.so\nrace:libQt6Widgets.so\n' > "$suppressions"
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$suppressions"
+export QT_QPA_PLATFORM=offscreen
+cd "$build/tests"
+for run in 1 2 3; do
+  ./test_app_PhotosPage --gtest_filter='*Thumbnails*:*Selections*:*QuickTurns*'
+done
