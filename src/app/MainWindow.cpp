@@ -369,6 +369,8 @@ void MainWindow::ShowStartupTip()
 {
     if (TipDialog::ShowAtStartUp())
         ShowTips();
+    if (project_.paths.runTimes < 3)
+        photos_->ShowHint();
 }
 
 } // namespace slidecaster

@@ -1,6 +1,7 @@
 // The photos page: buttons, menus, tree and views wired to the project's operations.
 #include "app/PhotosPage.h"
 
+#include "app/HintBalloon.h"
 #include "app/PhotosIcons.h"
 #include "app/PictureListModel.h"
 #include "app/ProjectCommands.h"
@@ -359,6 +360,21 @@ void PhotosPage::Rebuild()
     UpdateDuration();
     if (before && before == project_.Current())
         SelectPictures(selected);
+}
+
+void PhotosPage::ShowHint()
+{
+    const QToolButton* add = nullptr;
+    for (const QToolButton* button : findChildren<QToolButton*>())
+        if (button->accessibleName() == "Add Slideshow, Add picture file")
+            add = button;
+    if (!add)
+        return;
+    if (!hint_) {
+        hint_ = new HintBalloon("Please add slideshow here!", this);
+        connect(add, &QToolButton::clicked, hint_, &QWidget::hide);
+    }
+    hint_->PointAt(add->geometry().center());
 }
 
 void PhotosPage::Clear()

@@ -21,6 +21,7 @@ class QTreeView;
 
 namespace slidecaster {
 
+class HintBalloon;
 class PictureListModel;
 class ProjectTree;
 class ThumbnailDelegate;
@@ -94,6 +95,9 @@ public slots:
     void MovePicturesBefore(const std::vector<int>& rows, int target);
     // Renames slideshow `index`; a refused name leaves the old one.
     void RenameSlideshow(int index, const QString& oldName, const QString& newName);
+    // The balloon pointing at "Add Slideshow, Add picture file" that the first runs show.
+    void ShowHint();
+    HintBalloon* Hint() const { return hint_; }
     // The project was replaced or emptied: tree and view rebuilt from it.
     void Rebuild();
     // The project's slideshows are about to go: the views let go of them and loading stops.
@@ -149,6 +153,7 @@ private:
     QMenu* pictureMenu_ = nullptr;
     QAction* modifyAction_ = nullptr;
     QAction* coverAction_ = nullptr;
+    HintBalloon* hint_ = nullptr;
 
     ViewMode mode_ = ThumbnailView;
     int sizeIndex_ = 1;

@@ -1,6 +1,7 @@
 // The screens of the application, in the order of the contact sheet.
 #include "app/ScreenCatalogue.h"
 
+#include "app/HintBalloon.h"
 #include "app/MainWindow.h"
 #include "app/PhotosPage.h"
 #include "app/ProjectCommands.h"
@@ -68,7 +69,13 @@ ScreenCatalogue ApplicationScreens()
     screens.Add("main-window-output", [](MainWindow& w) { return MainWindowAt(w, MainWindow::OutputPage); });
     // The photos page: two slideshows of real-looking pictures, thumbnails still loading, a rename open,
     // and the detail list.
+    screens.Add("photos-hint", [](MainWindow& w) {
+        w.Photos()->ShowHint();
+        return MainWindowAt(w, MainWindow::PhotosPage);
+    });
     screens.Add("photos-two-slideshows", [](MainWindow& w) {
+        if (w.Photos()->Hint())
+            w.Photos()->Hint()->hide();
         AddSampleSlideshow(w, "Summer", { 0, 1, 4, 5 });
         AddSampleSlideshow(w, "Town walk", { 2, 3 });
         w.Photos()->SelectPictures({ 1 });

@@ -2,6 +2,7 @@
 // files, folders and drops, renaming, quick turns, keyboard use, and thumbnails loading in the background.
 #include "app/PhotosPage.h"
 
+#include "app/HintBalloon.h"
 #include "app/MainWindow.h"
 #include "app/PictureListModel.h"
 #include "app/ProjectTree.h"
@@ -170,6 +171,31 @@ TEST_F(PhotosPageTest, ButtonsInOneRowWithTheirTooltips)
     EXPECT_EQ(page.DurationText().toStdString(), "Slideshow Duration: 00:00:00");
     EXPECT_EQ(window.PageSelector()->widget(MainWindow::PhotosPage), &page);
     EXPECT_TRUE(UnnamedControls(&page).isEmpty()) << UnnamedControls(&page).join(", ").toStdString();
+}
+
+TEST_F(PhotosPageTest, TheFirstRunsShowAHintAtTheAddSlideshowButton)
+{
+    window.show();
+    project.paths.runTimes = 2;
+    window.ShowStartupTip();
+    QApplication::processEvents();
+    for (QWidget* dialog : QApplication::topLevelWidgets())
+        if (dialog != &window && dialog->isVisible())
+            dialog->close(); // the tip of the day, when it is on
+    ASSERT_NE(page.Hint(), nullptr);
+    EXPECT_TRUE(page.Hint()->isVisible());
+    EXPECT_EQ(page.Hint()->Text().toStdString(), "Please add slideshow here!");
+    EXPECT_EQ(page.Hint()->width(), 130);
+    const QRect button = FindByName<QToolButton>(&page, "Add Slideshow, Add picture file")->geometry();
+    EXPECT_EQ(page.Hint()->pos().y(), button.center().y());
+    files.lists.push_back({});
+    Click(&page, "Add Slideshow, Add picture file");
+    EXPECT_FALSE(page.Hint()->isVisible());
+
+    page.Hint()->hide();
+    project.paths.runTimes = 3;
+    window.ShowStartupTip();
+    EXPECT_FALSE(page.Hint()->isVisible());
 }
 
 TEST_F(PhotosPageTest, MenusCarryTheirEntries)
