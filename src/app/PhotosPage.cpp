@@ -335,8 +335,12 @@ void PhotosPage::SelectPictures(const std::vector<int>& rows)
             selection.select(model_->index(row, 0), model_->index(row, PictureListModel::ColumnCount - 1));
     QItemSelectionModel* selected = thumbnails_->selectionModel();
     selected->select(selection, QItemSelectionModel::ClearAndSelect);
-    if (!rows.empty() && rows.front() >= 0 && rows.front() < model_->rowCount())
-        selected->setCurrentIndex(model_->index(rows.front(), 0), QItemSelectionModel::NoUpdate);
+    if (!rows.empty() && rows.front() >= 0 && rows.front() < model_->rowCount()) {
+        const QModelIndex current = model_->index(rows.front(), 0);
+        selected->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        // The list was rebuilt: the pictures just changed stay in sight.
+        (mode_ == ThumbnailView ? static_cast<QAbstractItemView*>(thumbnails_) : details_)->scrollTo(current);
+    }
 }
 
 bool PhotosPage::ThumbnailsComplete() const
