@@ -14,5 +14,5 @@ export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$suppr
 export QT_QPA_PLATFORM=offscreen
 cd "$build/tests"
 for run in 1 2 3; do
-  ./test_app_PhotosPage --gtest_filter='*Thumbnails*:*Selections*:*QuickTurns*'
+  ./test_app_PhotosPage --gtest_filter='*Thumbnail*:*Selections*:*QuickTurns*'
 done

@@ -118,7 +118,10 @@ PhotosPage::PhotosPage(SlideshowProject& project, Prompter& prompter, FileChoose
     duration_->setText("Slideshow Duration: 00:00:00");
 }
 
-PhotosPage::~PhotosPage() = default;
+PhotosPage::~PhotosPage()
+{
+    delete loader_; // its workers are joined while the page they report to is whole
+}
 
 QToolButton* PhotosPage::AddButton(int x, const QString& tooltip, int glyph)
 {

@@ -683,3 +683,49 @@ TEST_F(PhotosPageTest, ASavedProjectReadsBackAsThePageShowedIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ThumbnailLoaderTest, ALoadReplacesWhatWaitsAndTagsResultsWithItsGeneration)
+{
+    QTemporaryDir dir;
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const QString file = dir.filePath("blue.png");
+    ASSERT_TRUE(image.save(file));
+
+    ThumbnailLoader loader(2);
+    std::vector<std::pair<quint64, quintptr>> results;
+    QImage last;
+    QObject receiver;
+    QObject::connect(&loader, &ThumbnailLoader::thumbnailReady, &receiver,
+        [&](quint64 generation, quintptr picture, const QImage& drawn) {
+            results.emplace_back(generation, picture);
+            last = drawn;
+        });
+    loader.SetPaused(true);
+    std::vector<ThumbnailRequest> first;
+    for (quintptr i = 1; i <= 50; ++i)
+        first.push_back({ i, file.toStdString(), { 80, 60 }, 2.0 });
+    const quint64 old = loader.Load(std::move(first));
+    const quint64 current = loader.Load(
+        { { 100, file.toStdString(), { 80, 60 }, 2.0 }, { 101, "/no/such/file.png", { 80, 60 }, 1.0 } });
+    EXPECT_GT(current, old);
+    EXPECT_TRUE(loader.IsBusy());
+    loader.SetPaused(false);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return results.size() == 2 && !loader.IsBusy(); }));
+    QApplication::processEvents();
+    ASSERT_EQ(results.size(), 2u); // nothing of the replaced list was drawn
+    for (const auto& [generation, picture] : results) {
+        EXPECT_EQ(generation, current);
+        EXPECT_TRUE(picture == 100 || picture == 101);
+    }
+    // Drawn at twice the size for a pixel ratio of 2, and null for a file that cannot be read.
+    const QImage sharp = DrawThumbnail(file.toStdString(), { 80, 60 }, 2.0);
+    EXPECT_EQ(sharp.size(), QSize(160, 120));
+    EXPECT_EQ(sharp.devicePixelRatio(), 2.0);
+    EXPECT_EQ(sharp.pixelColor(80, 60), QColor(Qt::blue));
+    EXPECT_TRUE(DrawThumbnail("/no/such/file.png", { 80, 60 }, 1.0).isNull());
+}
+
+} // namespace
