@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-tsan}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLIDECASTER_TSAN=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target test_app_PhotosPage
+# The build-time generators (sample pictures, music) run instrumented too; their reports are not ours.
+TSAN_OPTIONS="report_bugs=0 exitcode=0" cmake --build "$build" -j "$(nproc)" --target test_app_PhotosPage
 suppressions=$(mktemp)
 trap 'rm -f "$suppressions"' EXIT
 printf 'race:libQt6Core.so\nrace:libQt6Gui.so\nrace:libQt6Widgets.so\n' > "$suppressions"

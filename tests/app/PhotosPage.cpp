@@ -620,6 +620,26 @@ TEST_F(PhotosPageTest, ThumbnailsLoadInTheBackgroundAndSurviveChangesMeanwhile)
         EXPECT_EQ(thumbnail.pixelColor(thumbnail.width() / 2, thumbnail.height() / 2), colours[colour]);
     }
 
+    // Changes while the workers are drawing: deletions, moves and turns between their results.
+    QStringList many;
+    for (int i = 0; i < 40; ++i)
+        many << Picture(QString("many/%1.png").arg(i, 2, 10, QChar('0')), colours[i % 6], { 900, 600 });
+    AddSlideshow(many);
+    for (int round = 0; round < 8; ++round) {
+        QApplication::processEvents();
+        page.SelectPictures({ round, round + 7 });
+        Click(&page, round % 2 ? "Delete Picture" : "Rotate left Picture");
+        page.MovePicturesBefore({ 3, 9 }, 0);
+        Trigger(page.SortMenu(), round % 2 ? "Ascending by Name" : "Descending by Name");
+    }
+    ASSERT_TRUE(ProcessEventsUntil([&] { return page.ThumbnailsComplete() && !page.Loader().IsBusy(); }));
+    for (const auto& picture : project.Current()->pictures) {
+        SCOPED_TRACE(picture->fileName);
+        const QImage& thumbnail = picture->thumbnail;
+        const int colour = std::stoi(picture->fileName) % 6;
+        EXPECT_EQ(thumbnail.pixelColor(thumbnail.width() / 2, thumbnail.height() / 2), colours[colour]);
+    }
+
     // A new project while thumbnails load: nothing of the old one is touched.
     page.Loader().SetPaused(true);
     page.SetThumbnailSize(2);
