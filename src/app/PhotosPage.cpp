@@ -211,7 +211,8 @@ void PhotosPage::BuildControls()
     thumbnails_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     thumbnails_->setDragDropMode(QAbstractItemView::DragDrop);
     thumbnails_->setDragEnabled(true);
-    thumbnails_->setAcceptDrops(true);
+    // Drops arrive through the viewport, which the static movement above made refuse them.
+    thumbnails_->viewport()->setAcceptDrops(true);
     thumbnails_->setDropIndicatorShown(true);
     thumbnails_->setDefaultDropAction(Qt::CopyAction);
     thumbnails_->setMouseTracking(true);
@@ -498,7 +499,7 @@ void PhotosPage::DeleteSlideshow()
     if (index < 0)
         return;
     if (prompter_.Ask({ "Do you want really want to del this slideshow?", kQueryCaption, PromptButtons::YesNo,
-            PromptIcon::Question })
+            PromptIcon::Question, {} })
         != PromptAnswer::Yes)
         return;
     (void)project_.RemoveSlideshow(index);
@@ -510,7 +511,7 @@ void PhotosPage::DeleteAllSlideshows()
     if (project_.slideshows.empty())
         return;
     if (prompter_.Ask({ "Do you want really want to del this slideshow?", kQueryCaption, PromptButtons::YesNo,
-            PromptIcon::Question })
+            PromptIcon::Question, {} })
         != PromptAnswer::Yes)
         return;
     project_.RemoveAllSlideshows();
@@ -650,13 +651,10 @@ void PhotosPage::MovePicturesBefore(const std::vector<int>& requested, int targe
         if (rows.empty())
             return;
         if (target == count) {
-            // Before the last picture, then the last picture back in front of them (a move after a
-            // picture would reverse their order).
             const int moved = static_cast<int>(rows.size());
-            const int first = show->MovePictures(rows, count - 1, true) - moved;
-            (void)show->MovePictures({ first + moved }, first, true);
-            for (int i = 1; i <= moved; ++i)
-                select.push_back(first + i);
+            (void)show->MovePictures(rows, count - 1, false);
+            for (int i = count - moved; i < count; ++i)
+                select.push_back(i);
             PicturesChanged(select);
             return;
         }
@@ -699,7 +697,7 @@ void PhotosPage::RotatePictures(bool left)
                                            : QString("%1 pictures could not be turned.").arg(failed.size()),
             kAppCaption, PromptButtons::Ok, PromptIcon::Warning, failed.join('\n') });
     else if (left && mode_ == DetailList)
-        prompter_.Ask({ "Rotate successful!", kAppCaption, PromptButtons::Ok, PromptIcon::Information });
+        prompter_.Ask({ "Rotate successful!", kAppCaption, PromptButtons::Ok, PromptIcon::Information, {} });
 }
 
 void PhotosPage::EditPicture()

@@ -83,7 +83,11 @@ bool QuickTurnPicture(Slideshow& show, int index, bool left)
         for (EditOperation& edit : picture.edits)
             if (EditRect* rect = OverlayRect(edit))
                 *rect = TurnEditRect(*rect, displayBefore, displayAfter, left);
-        picture.edits.insert(firstOverlay, turn);
+        // Appended and rotated into place: inserting the variant in the middle trips GCC 12's
+        // maybe-uninitialized warning.
+        const auto place = firstOverlay - picture.edits.begin();
+        picture.edits.emplace_back(turn);
+        std::rotate(picture.edits.begin() + place, picture.edits.end() - 1, picture.edits.end());
     }
     project->modified = true;
     if (show.coverIndex == index)

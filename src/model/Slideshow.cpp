@@ -120,6 +120,9 @@ int Slideshow::RemovePictures(const std::vector<int>& indices)
 int Slideshow::MovePictures(std::vector<int> indices, int target, bool before)
 {
     MarkModified();
+    // Moved after the target, each picture goes after the one moved before it, so the selection keeps
+    // its order instead of ending up reversed.
+    int lastPlaced = -1;
     for (std::size_t i = 0; i < indices.size(); ++i) {
         const int source = indices[i];
         if (!ValidIndex(source) || !ValidIndex(target)) {
@@ -132,10 +135,13 @@ int Slideshow::MovePictures(std::vector<int> indices, int target, bool before)
         pictures.erase(pictures.begin() + source);
         if (source < target)
             --target;
-        const int place = before ? target : target + 1;
+        if (source < lastPlaced)
+            --lastPlaced;
+        const int place = before ? target : (lastPlaced >= 0 ? lastPlaced : target) + 1;
         pictures.insert(pictures.begin() + place, std::move(moved));
         if (place <= target)
             ++target;
+        lastPlaced = place;
         for (std::size_t j = i + 1; j < indices.size(); ++j) {
             int& other = indices[j];
             if (other > source)

@@ -263,6 +263,36 @@ TEST_F(ProjectTest, SortingIsStableAndMovingFollowsTheTarget)
     EXPECT_EQ(Names(show), (std::vector<std::string> { "c.png", "b.png", "b.png", "a.png" }));
 }
 
+// Several pictures moved before or after a target keep the order they were given in.
+TEST_F(ProjectTest, MovedSelectionsKeepTheirOrderOnEitherSide)
+{
+    const struct {
+        std::vector<int> selected;
+        int target;
+        bool before;
+        std::vector<std::string> order;
+        int result;
+    } moves[] = {
+        { { 0, 1 }, 3, false, { "c.png", "d.png", "a.png", "b.png", "e.png" }, 1 },
+        { { 0, 1 }, 3, true, { "c.png", "a.png", "b.png", "d.png", "e.png" }, 3 },
+        { { 3, 4 }, 0, false, { "a.png", "d.png", "e.png", "b.png", "c.png" }, 0 },
+        { { 3, 4 }, 1, true, { "a.png", "d.png", "e.png", "b.png", "c.png" }, 3 },
+        { { 4, 0 }, 2, false, { "b.png", "c.png", "e.png", "a.png", "d.png" }, 1 },
+        { { 1, 2, 4 }, 2, false, { "a.png", "c.png", "b.png", "e.png", "d.png" },
+            1 }, // the target itself stays
+    };
+    for (std::size_t i = 0; i < std::size(moves); ++i) {
+        SCOPED_TRACE(i);
+        const std::string name = "Moves" + std::to_string(i);
+        ASSERT_EQ(project.AddSlideshow(name), 0);
+        Slideshow& show = *project.slideshows.back();
+        for (const char* file : { "a.png", "b.png", "c.png", "d.png", "e.png" })
+            ASSERT_EQ(show.AddPicture(WritePicture(base.path() / name / file), project.defaults), 0);
+        EXPECT_EQ(show.MovePictures(moves[i].selected, moves[i].target, moves[i].before), moves[i].result);
+        EXPECT_EQ(Names(show), moves[i].order);
+    }
+}
+
 TEST_F(ProjectTest, MusicTracks)
 {
     ASSERT_EQ(project.AddSlideshow("Music"), 0);
