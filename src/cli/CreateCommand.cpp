@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/StderrNotifier.h"
 #include "model/ImageEffectKind.h"
+#include "model/MusicFit.h"
 #include "model/PictureImport.h"
 #include "model/Preferences.h"
 #include "model/ProjectFile.h"
@@ -37,7 +38,7 @@ int RunCreateCommand(int argc, char** argv)
 {
     Arguments args(argc, argv, 2,
         { "music", "seconds", "transition-seconds", "effect", "transition", "tv", "seed" },
-        { "loop-music", "no-loop-music", "overwrite" });
+        { "loop-music", "no-loop-music", "overwrite", "fit-music" });
     const int seconds = args.Int("seconds", -1, kMinDisplaySeconds, kMaxDisplaySeconds);
     const int transitionSeconds
         = args.Int("transition-seconds", -1, kMinTransitionSeconds, kMaxTransitionSeconds);
@@ -141,6 +142,14 @@ int RunCreateCommand(int argc, char** argv)
             }
     }
     project.CheckOutputSize();
+    // Fitting is all or nothing: a slideshow the music cannot fit leaves every time as chosen.
+    if (args.Has("fit-music")) {
+        const MusicFitResult fit = FitSlideshowsToMusic(project);
+        for (const std::string& message : fit.messages)
+            std::fprintf(stderr, "slidecaster-cli: %s\n", message.c_str());
+        if (fit.status != 0)
+            return Fail(project, "the display times were not fitted to the music; no project was written");
+    }
     project.paths.projectFile = projectFile;
     if (!SaveProjectSilently(project))
         return Fail(project, "cannot write " + projectFile);

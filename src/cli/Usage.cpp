@@ -12,7 +12,7 @@ int PrintUsage()
         "  slidecaster-cli demo [--output DIR] [--profile P] [--seed N]\n"
         "  slidecaster-cli create FILE.prg PATH... [--music FILE]... [--seconds N] [--transition-seconds N]\n"
         "        [--effect K] [--transition K] [--tv ntsc|pal] [--loop-music|--no-loop-music] [--seed N]\n"
-        "        [--overwrite]\n"
+        "        [--overwrite] [--fit-music]\n"
         "  slidecaster-cli encode OUT PICTURE... [--profile P] [--seconds N] [--transition-seconds N]\n"
         "        [--effect K] [--transition K] [--music FILE]... [--loop-music|--no-loop-music] [--seed N]\n"
         "  slidecaster-cli make FILE.prg [--output DIR] [--profile P]\n"

@@ -419,3 +419,32 @@ TEST(CommandLine, AnEnhancedMetafileShowsInTheVideo)
     EXPECT_GT(right.u, 200);
     EXPECT_LT(right.v, 140);
 }
+
+TEST(CommandLine, CreateFitsTheDisplayTimesToTheMusic)
+{
+    QTemporaryDir dir;
+    WritePictures(dir.filePath("few"), 4, 30);
+    WritePictures(dir.filePath("many"), 20, 200);
+    // The bundled melody measures 31 s: 1 s fade-in, three 1 s transitions, 27 s over three pictures.
+    const QString project = dir.filePath("fitted.prg");
+    const CliRun created
+        = Cli({ "create", project, dir.filePath("few"), "--transition-seconds", "1", "--fit-music" });
+    ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+    EXPECT_TRUE(created.err.contains("few: fitted to the music (00:00:31), 9 s a picture"))
+        << created.err.toStdString();
+    const CliRun made = Cli({ "make", project, "--output", dir.filePath("out"), "--profile", "VCD PAL" });
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    const probe::MediaInfo video = probe::Probe(dir.filePath("out/few.mpg").toStdString());
+    ASSERT_TRUE(video.opened && video.video && video.audio) << video.error;
+    EXPECT_EQ(video.video->decodedFrames, 31 * 25);
+    EXPECT_NEAR(video.audio->seconds, 31.0, 0.1);
+
+    // Twenty pictures need at least 1 + 19 x (1 + 1) = 39 s: nothing is written.
+    const QString refused = dir.filePath("refused.prg");
+    const CliRun tooShort
+        = Cli({ "create", refused, dir.filePath("many"), "--transition-seconds", "1", "--fit-music" });
+    EXPECT_EQ(tooShort.exitCode, 1);
+    EXPECT_TRUE(tooShort.err.contains("many: the music (00:00:31) is too short"))
+        << tooShort.err.toStdString();
+    EXPECT_FALSE(QFile::exists(refused));
+}
