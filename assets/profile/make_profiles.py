@@ -79,6 +79,32 @@ PROFILES += [
      ("wmav2", ["wmav2"]), ("128", ["64", "96", "128", "160", "192"]),
      ("44100", ["22050", "44100", "48000"]), ("2 (stereo)", STEREO)),
 ]
+# Modern shapes and rates, after the older set so its indices stay: Full HD at 50 and 60, 4K, vertical
+# video for phones and square video.
+HD_FAST = ["50", "59.94", "60"]
+UHD_FPS = ["25", "29.97", "30"]
+AAC_HD = (("aac", ["aac"]), ("160", ["128", "160", "192", "256"]), ("48000", ["44100", "48000"]),
+          ("2 (stereo)", STEREO))
+for fps in ("50", "60"):
+    PROFILES.append(
+        (f"H.264 MP4 1080p {fps}", f"H.264 MP4 HD (1920x1080, {fps} fps, AAC)", "mp4", "mp4",
+         ("libx264", ["libx264"]), ("1920x1080", ["1920x1080", "1280x720"]),
+         ("12000", ["8000", "10000", "12000", "16000", "20000"]), (fps, HD_FAST)) + AAC_HD)
+for fps in ("25", "30"):
+    PROFILES.append(
+        (f"H.264 MP4 4K {fps}", f"H.264 MP4 Ultra HD (3840x2160, {fps} fps, AAC)", "mp4", "mp4",
+         ("libx264", ["libx264"]), ("3840x2160", ["3840x2160", "1920x1080"]),
+         ("40000", ["20000", "30000", "40000", "50000"]), (fps, UHD_FPS)) + AAC_HD)
+for size, rate, rates in (("1080x1920", "8000", ["5000", "6000", "8000", "10000", "12000"]),
+                          ("720x1280", "5000", ["3000", "4000", "5000", "6000", "8000"])):
+    PROFILES.append(
+        (f"H.264 MP4 vertical {size}", f"H.264 MP4 vertical for phones ({size}, 30 fps, AAC)", "mp4",
+         "mp4", ("libx264", ["libx264"]), (size, ["1080x1920", "720x1280"]), (rate, rates),
+         ("30", ["30", "29.97", "25"])) + AAC_HD)
+PROFILES.append(
+    ("H.264 MP4 square 1080x1080", "H.264 MP4 square (1080x1080, 30 fps, AAC)", "mp4", "mp4",
+     ("libx264", ["libx264"]), ("1080x1080", ["1080x1080"]), ("6000", ["4000", "5000", "6000", "8000"]),
+     ("30", ["30", "29.97", "25"])) + AAC_HD)
 
 
 def esc(text):

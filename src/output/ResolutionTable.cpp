@@ -32,6 +32,11 @@ constexpr FrameSizeEntry kRows[] = {
     // HD sizes, after the standard rows.
     { 23, 1280, 720, "1280x720" },
     { 24, 1920, 1080, "1920x1080" },
+    // Ultra HD, vertical video for phones and square video.
+    { 25, 3840, 2160, "3840x2160" },
+    { 26, 1080, 1920, "1080x1920" },
+    { 27, 720, 1280, "720x1280" },
+    { 28, 1080, 1080, "1080x1080" },
 };
 
 } // namespace

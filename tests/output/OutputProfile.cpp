@@ -275,7 +275,9 @@ TEST(OutputProfile, ShippedProfilesAreLaidIntoTheProgramFolder)
     const ProfileGroup& group = set.Groups().at(0);
     const std::vector<std::string> expected = { "DVD NTSC", "DVD PAL", "VCD NTSC", "VCD PAL", "SVCD NTSC",
         "SVCD PAL", "MPEG-4 AVI", "H.264 MP4 640x480", "H.264 MP4 960x540", "H.264 MP4 720p 29.97",
-        "H.264 MP4 720p 25", "H.264 MP4 1080p 29.97", "H.264 MP4 1080p 25", "FLV", "3GP", "WMV" };
+        "H.264 MP4 720p 25", "H.264 MP4 1080p 29.97", "H.264 MP4 1080p 25", "FLV", "3GP", "WMV",
+        "H.264 MP4 1080p 50", "H.264 MP4 1080p 60", "H.264 MP4 4K 25", "H.264 MP4 4K 30",
+        "H.264 MP4 vertical 1080x1920", "H.264 MP4 vertical 720x1280", "H.264 MP4 square 1080x1080" };
     EXPECT_EQ(ShortNames(group), expected);
 
     auto current = [](const OutputProfile& p) {
@@ -332,7 +334,7 @@ TEST(OutputProfile, ShippedProfilesAreLaidIntoTheProgramFolder)
 TEST(ResolutionTable, RowsInOrderAndLookups)
 {
     const auto rows = ResolutionTable();
-    ASSERT_EQ(rows.size(), 25u);
+    ASSERT_EQ(rows.size(), 29u);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].name);
         EXPECT_EQ(rows[i].id, static_cast<std::int32_t>(i));
@@ -343,6 +345,10 @@ TEST(ResolutionTable, RowsInOrderAndLookups)
     EXPECT_EQ(rows[22].name, "160x112");
     EXPECT_EQ(rows[23].name, "1280x720");
     EXPECT_EQ(rows[24].name, "1920x1080");
+    EXPECT_EQ(rows[25].name, "3840x2160");
+    EXPECT_EQ(rows[26].name, "1080x1920");
+    EXPECT_EQ(rows[27].name, "720x1280");
+    EXPECT_EQ(rows[28].name, "1080x1080");
     EXPECT_EQ(FindFrameSize("320x240")->id, 8); // row 21 repeats the name and never matches first
     EXPECT_EQ(FindFrameSize("720x576")->height, 576);
     EXPECT_EQ(FindFrameSize("1920x1080")->width, 1920);

@@ -117,6 +117,7 @@ MediaInfo Probe(const std::string& path, bool keepFrames)
             video.codecTag = tag;
         }
         video.profile = Name(avcodec_profile_name(par->codec_id, par->profile));
+        video.level = par->level;
         video.width = par->width;
         video.height = par->height;
         video.rateNum = stream->avg_frame_rate.num;

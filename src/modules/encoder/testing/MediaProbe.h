@@ -13,6 +13,7 @@ struct VideoTrackInfo {
     std::string codec; // FFmpeg codec name: "mpeg2video", "h264", ...
     std::string codecTag; // four characters, "" when the container has none
     std::string profile; // "High", "Main", ... ("" when unknown)
+    int level = 0; // level_idc: 40 for 4.0, 51 for 5.1 (0 when unknown)
     std::string pixelFormat; // of the decoded frames: "yuv420p"
     int width = 0, height = 0;
     int rateNum = 0, rateDen = 1; // average frame rate
