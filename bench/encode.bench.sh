@@ -3,7 +3,8 @@
 # settings fed frames that cost nothing to make: our own rendered frames, decoded once to raw YUV)
 # and next to a peer (the same kind of slideshow made by ffmpeg's own zoompan and xfade filters).
 # Usage: bench/encode.bench.sh BUILD_DIR   (20 pictures of 3000x2000, 3 s + 2 s each)
-# BENCH_TRIALS sets the number of turns (default 3), BENCH_ONLY=dvd-ntsc or hd720 runs one case,
+# BENCH_TRIALS sets the number of turns (default 3), BENCH_ONLY=dvd-ntsc, hd720, portrait-blur or
+# portrait-colour runs one case (the portrait cases: 2000x3000 pictures at 720p with --fill blur / colour),
 # BENCH_TRANSITION=K uses transition kind K throughout (default 18: a random kind for each picture).
 # SLIDECASTER_BENCH_MEMORY=1 also makes a 200-picture 12-megapixel slideshow at 720p and reports
 # its peak resident memory.
@@ -65,9 +66,10 @@ run_case() { # name profile size rate codec-args muxer ext
     # and flushing them in the background would cost the next run core time.
     sync
     start=$(now)
-    /usr/bin/time -v -o "$work/$name.time" "$bin/slidecaster-cli" encode "$out" "$work"/pictures/{0..19}.jpg \
+    # shellcheck disable=SC2086
+    /usr/bin/time -v -o "$work/$name.time" "$bin/slidecaster-cli" encode "$out" "$pictures_dir"/{0..19}.jpg \
       --profile "$profile" --seconds 3 --transition-seconds 2 --effect 21 --transition "${BENCH_TRANSITION:-18}" --seed 7 \
-      --music "$bin/menu_pic/default.mp3" >/dev/null 2>"$work/$name.log"
+      --music "$bin/menu_pic/default.mp3" $fill_args >/dev/null 2>"$work/$name.log"
     end=$(now)
     ours+=("$(seconds_of "$start" "$end")")
     # The floor encodes our own frames, decoded once to raw YUV.
@@ -109,11 +111,31 @@ rss_profile() { # output-file command...
   wait "$pid"
 }
 
+pictures_dir="$work/pictures"
+fill_args=""
 echo "End-to-end encode, $pictures pictures 3000x2000, 3 s + 2 s, mixed effects and transitions, music"
 run_case dvd-ntsc "DVD NTSC" 720x480 30000/1001 \
   "-c:v mpeg2video -bf 2 -b:v 8000k -maxrate 9800k -bufsize 1835k -g 18 -pix_fmt yuv420p" dvd mpg
 run_case hd720 "H.264 MP4 HD (1280x720, 29.97 fps, AAC)" 1280x720 30000/1001 \
   "-c:v libx264 -preset medium -profile:v high -b:v 5000k -pix_fmt yuv420p" mp4 mp4
+
+# Portraits (2000x3000) at 720p: bars beside every picture, filled with the blurred picture, against the
+# floor of the same frames.
+mkdir -p "$work/portraits"
+if [ ! -f "$work/portraits/19.jpg" ]; then
+  for i in $(seq 0 $((pictures - 1))); do
+    ffmpeg -v error -y -i "$work/pictures/$i.jpg" -vf "crop=1334:2000,scale=2000:3000" -q:v 3 "$work/portraits/$i.jpg"
+  done
+fi
+pictures_dir="$work/portraits"
+fill_args="--fill blur"
+run_case portrait-blur "H.264 MP4 HD (1280x720, 29.97 fps, AAC)" 1280x720 30000/1001 \
+  "-c:v libx264 -preset medium -profile:v high -b:v 5000k -pix_fmt yuv420p" mp4 mp4
+fill_args="--fill colour"
+run_case portrait-colour "H.264 MP4 HD (1280x720, 29.97 fps, AAC)" 1280x720 30000/1001 \
+  "-c:v libx264 -preset medium -profile:v high -b:v 5000k -pix_fmt yuv420p" mp4 mp4
+pictures_dir="$work/pictures"
+fill_args=""
 
 if [ "${SLIDECASTER_BENCH_MEMORY:-0}" = 1 ]; then
   mkdir -p "$work/large"

@@ -131,6 +131,11 @@ QWidget* SettingsDialog::BuildOptionPage()
     form->addRow(tr("Transition Duration:"),
         SecondsList(transitionSeconds_, kMinTransitionSeconds, kMaxTransitionSeconds,
             tr("Transition Duration:"), page));
+    background_ = new QComboBox(page);
+    background_->setAccessibleName(tr("Background:"));
+    background_->addItem(tr("Colour"), static_cast<int>(BackgroundFill::Colour));
+    background_->addItem(tr("Blurred picture"), static_cast<int>(BackgroundFill::Blur));
+    form->addRow(tr("Background:"), background_);
     layout->addLayout(form);
     layout->addStretch();
     return page;
@@ -144,6 +149,7 @@ void SettingsDialog::ShowChoices(const SettingsChoices& choices)
     randomImageEffect_->setChecked(choices.randomImageEffect);
     Select(photoSeconds_, choices.singleSeconds);
     Select(transitionSeconds_, choices.transitionSeconds);
+    background_->setCurrentIndex(background_->findData(static_cast<int>(choices.backgroundFill)));
 }
 
 SettingsChoices SettingsDialog::ShownChoices() const
@@ -155,6 +161,7 @@ SettingsChoices SettingsDialog::ShownChoices() const
     choices.loopAudio = loopAudio_->isChecked();
     choices.randomTransition = randomTransition_->isChecked();
     choices.randomImageEffect = randomImageEffect_->isChecked();
+    choices.backgroundFill = BackgroundFillFromInt(background_->currentData().toInt());
     return choices;
 }
 

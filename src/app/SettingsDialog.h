@@ -1,4 +1,5 @@
-// The "Settings" dialog: aspect ratio, default times, music looping and the random-effect switches.
+// The "Settings" dialog: aspect ratio, default times, music looping, the random-effect switches and the
+// background around pictures.
 #pragma once
 
 #include "model/SettingsChoices.h"
@@ -49,6 +50,7 @@ private:
     QCheckBox* randomImageEffect_ = nullptr;
     QComboBox* photoSeconds_ = nullptr; // item data are the seconds
     QComboBox* transitionSeconds_ = nullptr;
+    QComboBox* background_ = nullptr; // item data are the stored fills
 };
 
 } // namespace slidecaster

@@ -37,7 +37,7 @@ int Fail(SlideshowProject& project, const std::string& reason)
 int RunCreateCommand(int argc, char** argv)
 {
     Arguments args(argc, argv, 2,
-        { "music", "seconds", "transition-seconds", "effect", "transition", "tv", "seed" },
+        { "music", "seconds", "transition-seconds", "effect", "transition", "tv", "seed", "fill" },
         { "loop-music", "no-loop-music", "overwrite", "fit-music" });
     const int seconds = args.Int("seconds", -1, kMinDisplaySeconds, kMaxDisplaySeconds);
     const int transitionSeconds
@@ -46,8 +46,10 @@ int RunCreateCommand(int argc, char** argv)
     const int transition = args.Int("transition", -1, 0, kTransitionKindCount - 1);
     const long long seed = args.Int("seed", -1, 0, INT32_MAX);
     const auto tv = args.Value("tv");
+    const auto fillText = args.Value("fill");
+    const std::optional<BackgroundFill> fill = fillText ? ParseBackgroundFill(*fillText) : std::nullopt;
     if (!args.ok() || args.positional().size() < 2 || (tv && *tv != "ntsc" && *tv != "pal")
-        || (args.Has("loop-music") && args.Has("no-loop-music"))) {
+        || (args.Has("loop-music") && args.Has("no-loop-music")) || (fillText && !fill)) {
         if (!args.ok())
             std::fprintf(stderr, "slidecaster-cli: %s\n", args.error().c_str());
         return PrintUsage();
@@ -81,10 +83,13 @@ int RunCreateCommand(int argc, char** argv)
     ProjectWiring wiring(notifier);
     StartWiredProject(project, wiring, seed);
 
-    // Music looping is a preference the make-video job reads: saved before the other options, which
-    // hold for this project only (saving redraws the default effect and would write them too).
-    if (args.Has("loop-music") || args.Has("no-loop-music")) {
-        project.paths.loopAudio = args.Has("loop-music");
+    // Music looping and the fill are preferences the make-video job reads: saved before the other options,
+    // which hold for this project only (saving redraws the default effect and would write them too).
+    if (args.Has("loop-music") || args.Has("no-loop-music") || fill) {
+        if (args.Has("loop-music") || args.Has("no-loop-music"))
+            project.paths.loopAudio = args.Has("loop-music");
+        if (fill)
+            project.paths.backgroundFill = *fill;
         (void)SavePreferences(project);
     }
     // The other options override the preferences for this project only.

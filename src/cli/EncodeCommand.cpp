@@ -61,13 +61,20 @@ private:
 int RunEncodeCommand(int argc, char** argv)
 {
     Arguments args(argc, argv, 2,
-        { "profile", "seconds", "transition-seconds", "effect", "transition", "music", "seed" },
+        { "profile", "seconds", "transition-seconds", "effect", "transition", "music", "seed", "fill" },
         { "loop-music", "no-loop-music" });
     const int seconds = args.Int("seconds", 3, 1, 3600);
     const int transitionSeconds = args.Int("transition-seconds", 2, 0, 3600);
     const int effect = args.Int("effect", 20, 0, 21);
     const int transition = args.Int("transition", -1, 0, 18);
     const int seed = args.Int("seed", -1, 0, INT32_MAX);
+    const auto fillText = args.Value("fill");
+    const std::optional<BackgroundFill> fill
+        = fillText ? ParseBackgroundFill(*fillText) : BackgroundFill::Colour;
+    if (!fill) {
+        std::fprintf(stderr, "slidecaster-cli: --fill takes colour or blur\n");
+        return PrintUsage();
+    }
     if (!args.ok() || args.positional().size() < 2) {
         std::fprintf(stderr, "slidecaster-cli: %s\n",
             args.ok() ? "encode needs OUT and at least one PICTURE" : args.error().c_str());
@@ -180,6 +187,7 @@ int RunEncodeCommand(int argc, char** argv)
     ProgressReporter progress(out.filename().string(), EncodedFrameCount(show, *profile));
     EncodeRequest request;
     request.slideshow = &show;
+    request.fill = *fill;
     request.stopEvent = &stop;
     request.progress = [&](int value) { progress.Update(value); };
     request.pictureNotDrawn

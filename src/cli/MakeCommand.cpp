@@ -133,7 +133,13 @@ std::optional<std::string> EarlierDemoFolder(const fs::path& file)
 
 int RunMakeCommand(int argc, char** argv)
 {
-    Arguments args(argc, argv, 2, { "output", "profile" }, {});
+    Arguments args(argc, argv, 2, { "output", "profile", "fill" }, {});
+    const auto fillText = args.Value("fill");
+    const std::optional<BackgroundFill> fill = fillText ? ParseBackgroundFill(*fillText) : std::nullopt;
+    if (fillText && !fill) {
+        std::fprintf(stderr, "slidecaster-cli: --fill takes colour or blur\n");
+        return PrintUsage();
+    }
     if (!args.ok() || args.positional().size() != 1) {
         std::fprintf(
             stderr, "slidecaster-cli: %s\n", args.ok() ? "make needs one FILE.prg" : args.error().c_str());
@@ -160,6 +166,8 @@ int RunMakeCommand(int argc, char** argv)
     if (!profile)
         return 1;
     UseOutputFolder(project, args);
+    if (fill)
+        project.paths.backgroundFill = *fill; // this run only: the preference stays as it is
     return MakeVideos(project, *profile);
 }
 

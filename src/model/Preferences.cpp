@@ -105,6 +105,8 @@ PreferencesReadStatus ReadElements(SlideshowProject& project, MarkupDocument& do
 
     project.SetDefaultEffectFromPreferences();
     (void)LoadEffectSet(document, project.effectSet); // a bad catalogue falls back to the defaults alone
+    paths.backgroundFill
+        = read.Next("BackgroundFill") ? BackgroundFillFromInt(read.Int()) : BackgroundFill::Colour;
     return PreferencesReadStatus::Complete;
 }
 
@@ -156,6 +158,8 @@ int SavePreferences(SlideshowProject& project, std::string* error)
     document.EnterElement();
     SaveEffectSet(document, project.effectSet);
     document.LeaveElement();
+    if (paths.backgroundFill != BackgroundFill::Colour)
+        document.AddChildElement("BackgroundFill", FormatMarkupInt(static_cast<int>(paths.backgroundFill)));
     if (paths.preferenceFile.empty() || !document.SaveFile(paths.preferenceFile)) {
         if (error)
             *error = paths.preferenceFile.empty() ? "no preferences file is set" : document.LastError();

@@ -1,6 +1,8 @@
 // The folders and files a project uses, and the preferences kept with them.
 #pragma once
 
+#include "model/BackgroundFill.h"
+
 #include <string>
 
 namespace slidecaster {
@@ -30,6 +32,8 @@ struct ProjectPaths {
     bool loopAudio = true;
     bool randomImageEffect = false;
     bool randomTransition = true;
+    // Stored after the transition catalogue, and only when not the colour, so older readers never meet it.
+    BackgroundFill backgroundFill = BackgroundFill::Colour;
 };
 
 } // namespace slidecaster

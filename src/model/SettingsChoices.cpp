@@ -18,6 +18,7 @@ SettingsChoices CurrentSettingsChoices(const SlideshowProject& project)
     choices.loopAudio = project.paths.loopAudio;
     choices.randomTransition = project.paths.randomTransition;
     choices.randomImageEffect = project.paths.randomImageEffect;
+    choices.backgroundFill = project.paths.backgroundFill;
     return choices;
 }
 
@@ -33,6 +34,7 @@ SettingsApplyResult ApplySettingsChoices(SlideshowProject& project, const Settin
     paths.loopAudio = choices.loopAudio;
     paths.randomImageEffect = choices.randomImageEffect;
     paths.randomTransition = choices.randomTransition;
+    paths.backgroundFill = choices.backgroundFill;
     // The whole default effect (its initType included) before the pictures copy it, so the switches reach
     // the existing pictures on this same apply.
     project.SetDefaultEffectFromPreferences();

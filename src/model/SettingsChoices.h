@@ -15,6 +15,7 @@ struct SettingsChoices {
     bool loopAudio = true;
     bool randomTransition = true;
     bool randomImageEffect = false;
+    BackgroundFill backgroundFill = BackgroundFill::Colour; // around pictures that do not cover the frame
 
     bool operator==(const SettingsChoices&) const = default;
 };

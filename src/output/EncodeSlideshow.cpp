@@ -201,6 +201,7 @@ RenderResult EncodeSlideshow(const EncodeRequest& request, const OutputProfile* 
 
     // Everything the worker reads is copied before the first frame.
     SlideshowSource source(slideshow, request.background);
+    source.SetFill(request.fill);
     source.SetNotDrawnHandler([&request](int index, const std::string& file) {
         const std::string message = "Picture " + std::to_string(index + 1) + " (" + file
             + ") cannot be drawn: " + NotDrawnReason(file) + "; its slide shows the background";

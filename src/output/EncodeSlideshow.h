@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/AspectRatio.h"
+#include "model/BackgroundFill.h"
 #include "model/Slideshow.h"
 #include "output/OutputProfile.h"
 #include "platform/Event.h"
@@ -19,6 +20,7 @@ struct EncodeRequest {
     std::function<void(int progress)> progress; // 0..65535 over the slideshow
     Event* stopEvent = nullptr; // set by the user; polled after every frame
     QRgb background = 0xFF000000;
+    BackgroundFill fill = BackgroundFill::Colour; // around pictures that do not cover the frame
     // The picture shape of videos for disc players (DVD, SVCD), whose pixels are never square: the
     // frames are drawn with square pixels at this shape and resampled to the stored width. Profiles
     // with square pixels ignore it.

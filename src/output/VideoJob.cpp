@@ -145,6 +145,7 @@ struct VideoJob::Snapshot {
     bool hasMusic = false;
     JobAudio audio;
     AspectRatio aspectRatio = AspectRatio::FourByThree;
+    BackgroundFill fill = BackgroundFill::Colour;
 };
 
 VideoJob::VideoJob(SlideshowProject& project, const OutputProfile& profile, VideoJobObserver& observer,
@@ -309,6 +310,7 @@ VideoJob::StartStatus VideoJob::Start()
     for (auto& slideshow : project_.slideshows)
         slideshow->joinedAudioFile = joined;
     snapshot->aspectRatio = AspectRatioFromInt(project_.paths.aspectRatio);
+    snapshot->fill = project_.paths.backgroundFill;
     for (const auto& slideshow : project_.slideshows) {
         snapshot->slideshows.push_back(CopyForRender(*slideshow));
         const std::int64_t frames = slideshow->pictures.empty() ? 0 : EncodedFrameCount(*slideshow, profile_);
@@ -359,6 +361,7 @@ int VideoJob::MakeSlideshowVideo(Snapshot& snapshot, std::size_t index, std::str
     request.progress = [&](int value) { observer_.JobProgress(JobProgressPosition(scale, value)); };
     request.stopEvent = &stop_;
     request.background = 0xFF000000;
+    request.fill = snapshot.fill;
     request.pictureNotDrawn
         = [this](const std::string& message) { observer_.JobMessage(JobNotice::Warning, message, ""); };
     WriteLogFormat("Begin make Slideshow video index:%d", static_cast<int>(index));

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace slidecaster {
 namespace {
@@ -259,6 +260,22 @@ void MoveImageEffect(PictureState& s, ImageEffectKind kind, int frames)
     }
 }
 
+namespace {
+
+void FillAround(PictureState& s, QRgb background)
+{
+    if (s.backdrop.isNull() || s.backdrop.size() != s.effectCanvas.size()
+        || s.backdrop.format() != s.effectCanvas.format()) {
+        FillFrame(s.effectCanvas, background);
+        return;
+    }
+    const auto bytes = static_cast<std::size_t>(s.effectCanvas.width()) * 4;
+    for (int y = 0; y < s.effectCanvas.height(); ++y)
+        std::memcpy(s.effectCanvas.scanLine(y), s.backdrop.constScanLine(y), bytes);
+}
+
+} // namespace
+
 void DrawImageEffect(PictureState& s, ImageEffectKind kind, int frameNumber, QRgb background)
 {
     if (!s.effectGraphics)
@@ -266,13 +283,13 @@ void DrawImageEffect(PictureState& s, ImageEffectKind kind, int frameNumber, QRg
     const bool hasPicture = !s.fittedBitmap.isNull() && s.effectWidth > 0.0f && s.effectHeight > 0.0f;
     const QRectF target(s.effectX, s.effectY, s.effectWidth, s.effectHeight);
     if (hasPicture && IsRotatingKind(kind)) {
-        FillFrame(s.effectCanvas, background);
+        FillAround(s, background);
         DrawTurnedPicture(
             s.effectCanvas, s.fittedBitmap, target, static_cast<float>(frameNumber) * s.stepAngle);
         return;
     }
     if (!hasPicture || !CoversFrame(target, s.effectCanvas.size()))
-        FillFrame(s.effectCanvas, background);
+        FillAround(s, background);
     if (hasPicture)
         DrawScaledPicture(s.effectCanvas, s.fittedBitmap, target);
 }

@@ -13,6 +13,9 @@ struct PictureState {
     // effect rectangle, so the geometry depends on the fitted size only.
     QImage fittedBitmap;
     QImage effectCanvas; // frame-sized, RGB32
+    // Frame-sized, RGB32: what the canvas shows around the picture in place of the background colour
+    // (the blurred fill). Null for the colour; made once per step.
+    QImage backdrop;
     std::unique_ptr<QPainter> effectGraphics; // declared after its canvas, so it ends first
     int fittedX = 0;
     int fittedY = 0;

@@ -1,6 +1,7 @@
 // What a render run draws: the pictures, their effects and transitions, and the background.
 #pragma once
 
+#include "model/BackgroundFill.h"
 #include "model/TransitionSettings.h"
 
 #include <QRgb>
@@ -24,6 +25,8 @@ public:
     // The file BeginRender shows first (the outgoing picture of a transition preview).
     virtual std::string FirstPictureFile() const = 0;
     virtual QRgb Background() const = 0;
+    // What shows around a picture that does not cover the frame.
+    virtual BackgroundFill Fill() const { return BackgroundFill::Colour; }
     // Told once for every picture whose file cannot be drawn (missing, damaged, ...): its frames show
     // the background. Called on the render thread; ignored unless a driver listens.
     virtual void PictureNotDrawn(int pictureIndex, const std::string& file) const

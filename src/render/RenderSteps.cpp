@@ -3,6 +3,7 @@
 
 #include "model/Random.h"
 #include "platform/Clock.h"
+#include "render/BlurredCover.h"
 #include "render/Fitting.h"
 #include "render/ImageEffect.h"
 #include "render/PictureDecoder.h"
@@ -196,6 +197,10 @@ void LoadStepPicture(RenderContext& c)
         state.fittedBitmap = TakeFittedBitmap(c, file, kind, FittedBitmapSize(kind, fitted, picture));
     if (state.fittedBitmap.isNull())
         c.source.PictureNotDrawn(c.step.pictureIndex, file);
+    // The blurred fill is made once per picture and copied under every frame of the step.
+    state.backdrop = c.source.Fill() == BackgroundFill::Blur && !state.fittedBitmap.isNull()
+        ? MakeBlurredCover(state.fittedBitmap, state.effectCanvas.size())
+        : QImage();
     c.step.effectFrame = 0;
     DecodeNextAhead(c);
 }

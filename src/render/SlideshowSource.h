@@ -33,6 +33,8 @@ public:
     std::string PictureFile(int index) const override;
     std::string FirstPictureFile() const override { return PictureFile(0); }
     QRgb Background() const override { return background_; }
+    BackgroundFill Fill() const override { return fill_; }
+    void SetFill(BackgroundFill fill) { fill_ = fill; }
     void PictureNotDrawn(int index, const std::string& file) const override;
 
     // Who hears of pictures that cannot be drawn; set before the run starts.
@@ -44,6 +46,7 @@ private:
 
     std::vector<SourcePicture> pictures_;
     QRgb background_;
+    BackgroundFill fill_ = BackgroundFill::Colour;
     NotDrawnHandler notDrawn_;
 };
 

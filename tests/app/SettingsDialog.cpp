@@ -273,3 +273,17 @@ TEST(SettingsFromTheMainWindow, TheProjectMenuEntryOpensTheDialogAndItsSaveReach
     EXPECT_EQ(applied.size(), 1u);
     window.SetBusy(false);
 }
+
+TEST_F(SettingsDialogTest, BackgroundChoiceIsShownAndSaved)
+{
+    SettingsDialog dialog(project, prompter);
+    QComboBox* background = Control<QComboBox>(dialog, "Background:");
+    EXPECT_EQ(background->currentText(), "Colour");
+    background->setCurrentIndex(background->findText("Blurred picture"));
+    Click(&dialog, "Save");
+    EXPECT_EQ(project.paths.backgroundFill, BackgroundFill::Blur);
+    EXPECT_EQ(Stored(project.paths.preferenceFile, "BackgroundFill"), "1");
+
+    SettingsDialog again(project, prompter);
+    EXPECT_EQ(Control<QComboBox>(again, "Background:")->currentText(), "Blurred picture");
+}

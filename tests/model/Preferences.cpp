@@ -206,3 +206,18 @@ TEST(NationTable, RowsAndStandards)
     EXPECT_EQ(FindNation("Germany")->tvStandard, TvStandard::Pal);
     EXPECT_EQ(FindNation("Atlantis"), nullptr);
 }
+
+TEST_F(PreferencesTest, BackgroundFillIsAnExtraElementAfterTheCatalogue)
+{
+    // The colour writes nothing: files stay as they were.
+    EXPECT_EQ(Stored(file(), "BackgroundFill"), "<missing>");
+    project.paths.backgroundFill = BackgroundFill::Blur;
+    ASSERT_EQ(SavePreferences(project), 0);
+    const std::string text = ReadText(file());
+    EXPECT_GT(text.find("<BackgroundFill>1</BackgroundFill>"), text.find("</EFFECT_SETS>"));
+    EXPECT_EQ(Restart()->paths.backgroundFill, BackgroundFill::Blur);
+
+    // A reader that stops at the catalogue reads everything it knows; values other than 1 are the colour.
+    RewriteElement(file(), "BackgroundFill", "7");
+    EXPECT_EQ(Restart()->paths.backgroundFill, BackgroundFill::Colour);
+}
