@@ -448,3 +448,38 @@ TEST(CommandLine, CreateFitsTheDisplayTimesToTheMusic)
         << tooShort.err.toStdString();
     EXPECT_FALSE(QFile::exists(refused));
 }
+
+TEST(CommandLine, MakeAndEncodeTakeTheFill)
+{
+    QTemporaryDir dir;
+    std::filesystem::create_directories(dir.filePath("tall").toStdString());
+    QImage portrait(300, 600, QImage::Format_RGB32);
+    portrait.fill(QColor(230, 200, 40));
+    portrait.save(dir.filePath("tall/0.png"));
+    // Mean Y of the left bar of the fade-in's last frame (352x288: the picture spans 144 columns).
+    const auto leftBar = [](const QString& video) {
+        const probe::MediaInfo info = probe::Probe(video.toStdString(), true);
+        EXPECT_TRUE(info.video && info.video->frames.size() == 25u) << info.error;
+        if (!info.video || info.video->frames.size() != 25u)
+            return -1.0;
+        return probe::RegionMean(info.video->frames[24], 352, 288, 8, 40, 80, 200).y;
+    };
+
+    // create --fill would change the shared preferences file other tests read: make's own choice instead.
+    const QString project = dir.filePath("tall.prg");
+    ASSERT_EQ(Cli({ "create", project, dir.filePath("tall") }).exitCode, 0);
+    const CliRun blurred = Cli(
+        { "make", project, "--output", dir.filePath("blur"), "--profile", "VCD PAL", "--fill", "blur" });
+    ASSERT_EQ(blurred.exitCode, 0) << blurred.err.toStdString();
+    EXPECT_GT(leftBar(dir.filePath("blur/tall.mpg")), 60); // the yellow, blurred and darkened
+    const CliRun coloured
+        = Cli({ "make", project, "--output", dir.filePath("colour"), "--profile", "VCD PAL" });
+    ASSERT_EQ(coloured.exitCode, 0) << coloured.err.toStdString();
+    EXPECT_LT(leftBar(dir.filePath("colour/tall.mpg")), 20); // black, the default
+
+    const CliRun encoded = Cli({ "encode", dir.filePath("e.mpg"), dir.filePath("tall/0.png"), "--profile",
+        "VCD PAL", "--fill", "blur" });
+    ASSERT_EQ(encoded.exitCode, 0) << encoded.err.toStdString();
+    EXPECT_GT(leftBar(dir.filePath("e.mpg")), 60);
+    EXPECT_EQ(Cli({ "make", project, "--fill", "grey" }).exitCode, 1);
+}
