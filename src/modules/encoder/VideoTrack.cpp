@@ -80,6 +80,12 @@ Status VideoTrack::Create(
         encoder->thread_count = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
         av_opt_set(encoder->priv_data, "profile", "high", 0);
         av_opt_set(encoder->priv_data, "preset", "medium", 0);
+        // Above Full HD x264's look-ahead holds most of its memory (forty frames of 12 MB at 4K, and as
+        // many again in flight): a short one keeps a 4K run within a desktop's means.
+        if (static_cast<int64_t>(settings.width) * settings.height > int64_t { 1920 } * 1080) {
+            av_opt_set_int(encoder->priv_data, "rc-lookahead", 10, 0);
+            av_opt_set(encoder->priv_data, "x264-params", "sync-lookahead=0", 0);
+        }
     } else if (mpegVideo) {
         encoder->gop_size = DvdGopSize(settings.frameRate);
         encoder->max_b_frames = 2;
