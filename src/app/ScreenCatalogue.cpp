@@ -9,6 +9,7 @@
 #include "app/SettingsDialog.h"
 #include "app/SizeGauge.h"
 #include "app/ThumbnailLoader.h"
+#include "app/TimelineScreens.h"
 #include "app/TipDialog.h"
 #include "app/TransitionSettingsDialog.h"
 #include "model/PictureImport.h"
@@ -129,6 +130,7 @@ ScreenCatalogue ApplicationScreens()
             return std::make_unique<TransitionSettingsDialog>(*NewTransition(kind), &w);
         });
     }
+    AddTimelineScreens(screens);
     // Dialogs of later pages add their lines here.
     return screens;
 }

@@ -106,7 +106,8 @@ Timeline::Timeline(SlideshowProject& project, ModelUndo& undo, QWidget* parent)
     editBox_ = new QLineEdit(viewport());
     editBox_->setAccessibleName("Duration");
     editBox_->setAlignment(Qt::AlignCenter);
-    editBox_->setFrame(false);
+    // A thin frame in the highlight colour: the box would vanish into the white cell otherwise.
+    editBox_->setStyleSheet("QLineEdit { border: 1px solid palette(highlight); padding: 0px; }");
     editBox_->hide();
     editBox_->installEventFilter(this);
     connect(editBox_, &QLineEdit::editingFinished, this, &Timeline::CommitEdit);

@@ -58,6 +58,8 @@ public:
     bool SetTransitionDuration(bool selectedOnly, int seconds);
     // The pictures' thumbnails may have been drawn anew.
     void RefreshThumbnails();
+    // Thumbnails of cells in or near the view are still being drawn.
+    bool LoadingThumbnails() const { return !requested_.isEmpty(); }
 
     void DeleteSelected();
     void SelectAll();

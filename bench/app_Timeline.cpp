@@ -1,0 +1,111 @@
+// The film strip with a slideshow of 1000 pictures at the effects page's size: time to paint one frame while
+// scrolling from the first picture to the last, with nothing selected and with everything selected and a
+// drop marker shown. The scale comes from QT_SCALE_FACTOR, as for the application.
+#include "AppBench.h"
+#include "app/Application.h"
+#include "app/ModelUndo.h"
+#include "app/ScratchProgramFolder.h"
+#include "app/Timeline.h"
+#include "platform/ProgramFolders.h"
+
+#include <QDragMoveEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <cstdio>
+
+using namespace slidecaster;
+using namespace slidecaster::bench;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kFrameBudgetMs = 16.0;
+
+// Eight small photos the 1000 pictures take turns with: thumbnails are drawn per picture all the same.
+std::vector<std::string> MakePictures(const fs::path& folder)
+{
+    fs::create_directories(folder);
+    std::vector<std::string> files;
+    for (int i = 0; i < 8; ++i) {
+        QImage image(640, 480, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(i * 45, 160, 220));
+        QPainter painter(&image);
+        painter.setBrush(QColor::fromHsv(i * 45 + 120, 200, 120));
+        painter.drawEllipse(QPoint(320, 240), 100 + i * 10, 80);
+        painter.end();
+        const fs::path file = folder / ("strip" + std::to_string(i) + ".jpg");
+        image.save(QString::fromStdString(file.string()), "JPG", 85);
+        files.push_back(file.string());
+    }
+    return files;
+}
+
+Figures ScrollThrough(Timeline& strip)
+{
+    Figures paint;
+    QScrollBar& bar = *strip.horizontalScrollBar();
+    for (int value = bar.minimum(); value <= bar.maximum(); value += timeline::kCellWidth) {
+        bar.setValue(value);
+        // The thumbnails that come into view are drawn on workers; painting never waits for them.
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        strip.viewport()->repaint();
+        paint.values.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return paint;
+}
+
+void Report(const char* what, Figures paint)
+{
+    const double median = paint.Median();
+    std::printf("%s: one frame painted in median %.3f ms, worst %.3f ms (%zu frames; budget %.0f ms: %s)\n",
+        what, median, paint.Worst(), paint.values.size(), kFrameBudgetMs,
+        paint.Worst() < kFrameBudgetMs ? "met" : "MISSED");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string pattern = (fs::temp_directory_path() / "slidecaster-bench-XXXXXX").string();
+    const fs::path home = ::mkdtemp(pattern.data());
+    PrivateXdg(home);
+    {
+        QApplication application(argc, argv);
+        SetApplicationNames();
+        ScratchProgramFolder folder(SLIDECASTER_PROGRAM_DIR);
+        const std::vector<std::string> files = MakePictures(home / "pictures");
+        SlideshowProject project(CurrentProgramFolders().data);
+        (void)project.AddSlideshow("Bench");
+        Slideshow& show = *project.Current();
+        for (int i = 0; i < 1000; ++i) {
+            auto picture = PictureItem::FromFile(files[static_cast<std::size_t>(i) % files.size()]);
+            picture->settings.effect.transition = NewTransition(i % kConcreteTransitionKinds);
+            show.pictures.push_back(std::move(picture));
+        }
+        show.RecalcTiming();
+
+        ModelUndo undo(project);
+        Timeline strip(project, undo);
+        strip.resize(620, 120);
+        strip.show();
+        strip.ShowSlideshow(&show);
+        ProcessEventsUntil([&] { return strip.isVisible() && !strip.LoadingThumbnails(); });
+        std::printf("timeline of 1000 pictures, %d x %d at scale %.0f\n", strip.width(), strip.height(),
+            strip.devicePixelRatioF());
+        Report("scrolling, nothing selected", ScrollThrough(strip));
+
+        strip.SelectAll();
+        std::unique_ptr<QMimeData> drag(Timeline::PicturesMimeData({ 0 }));
+        QDragEnterEvent enter(
+            QPoint(2 * timeline::kCellWidth + 100, 40), Qt::MoveAction, drag.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(strip.viewport(), &enter);
+        Report("scrolling, all selected, a drop marker shown", ScrollThrough(strip));
+        project.modified = false;
+    }
+    std::error_code error;
+    fs::remove_all(home, error);
+    return 0;
+}
