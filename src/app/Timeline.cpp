@@ -36,6 +36,7 @@ const QColor kDivider(211, 211, 211);
 const QColor kDropMarker(255, 215, 0);
 const QColor kTransitionHighlight(0, 0, 255, 128);
 const QSize kThumbnailSize = kThumbnailRect.size();
+constexpr qsizetype kKeptThumbnails = 256;
 
 // Typed text that is not a number counts as 0; then the element's limits apply.
 int ClampedDuration(CellElement element, const QString& text)
@@ -124,8 +125,12 @@ Timeline::Timeline(SlideshowProject& project, ModelUndo& undo, QWidget* parent)
 
 Timeline::~Timeline()
 {
-    // Nothing is stored on the way out: the model may already be going.
+    // Nothing is stored on the way out: the model may already be going, and the box, deleted with the
+    // base classes, must not call back into a strip that is half gone.
     edit_ = {};
+    editBox_->removeEventFilter(this);
+    disconnect(editBox_, nullptr, this, nullptr);
+    disconnect(&undo_, nullptr, this, nullptr);
 }
 
 void Timeline::BuildMenus()
@@ -556,6 +561,16 @@ void Timeline::mouseMoveEvent(QMouseEvent* event)
         && (position - pressPosition_).manhattanLength() >= QApplication::startDragDistance()) {
         mode_ = PointerMode::Dragging;
         StartPictureDrag();
+    } else if (mode_ == PointerMode::Idle) {
+        // What a click would do: preview a transition, or type a time.
+        const CellHit hit = HitTest(position, FirstVisibleCell());
+        const bool onPicture = PictureAt(hit.cell) != nullptr;
+        if (onPicture && hit.element == CellElement::TransitionIcon)
+            viewport()->setCursor(Qt::PointingHandCursor);
+        else if (onPicture && hit.element != CellElement::None)
+            viewport()->setCursor(Qt::IBeamCursor);
+        else
+            viewport()->unsetCursor();
     }
 }
 
@@ -1043,7 +1058,24 @@ void Timeline::StoreThumbnail(quint64, quintptr key, const QImage& image)
     if (!picture || picture->workingFile != file)
         return;
     thumbnails_.insert(key, { file, image.isNull() ? placeholder_ : image });
+    if (thumbnails_.size() > kKeptThumbnails)
+        PruneThumbnails();
     viewport()->update();
+}
+
+void Timeline::PruneThumbnails()
+{
+    // Only pictures within a few screens of the view keep theirs: a thousand at scale 2 would hold 77 MB.
+    const int visible = VisibleCells();
+    const int first = FirstVisibleCell();
+    QHash<quintptr, CachedThumbnail> kept;
+    for (int i = std::max(0, first - 2 * visible); i < first + 3 * visible; ++i) {
+        const auto key = reinterpret_cast<quintptr>(PictureAt(i));
+        const auto found = thumbnails_.constFind(key);
+        if (key && found != thumbnails_.constEnd())
+            kept.insert(key, *found);
+    }
+    thumbnails_.swap(kept);
 }
 
 void Timeline::paintEvent(QPaintEvent*)

@@ -173,6 +173,7 @@ private:
     const QImage& TransitionIcon(int kind);
     void RequestThumbnails();
     void StoreThumbnail(quint64 generation, quintptr key, const QImage& image);
+    void PruneThumbnails();
 
     SlideshowProject& project_;
     ModelUndo& undo_;

@@ -13,8 +13,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QThread>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace slidecaster;
@@ -612,6 +615,40 @@ TEST_F(TimelineTest, DrawsSelectionMarkersAndHighlights)
     EXPECT_EQ(pixel(2, { 136, 50 }), QColor(Qt::white).rgb());
 }
 
+TEST_F(TimelineTest, ThumbnailsAreDrawnForTheFilesThePicturesShow)
+{
+    Slideshow& show = AddShow(3);
+    const std::pair<QColor, std::string> colours[]
+        = { { QColor(220, 30, 30), "red.png" }, { QColor(30, 200, 30), "green.png" } };
+    for (std::size_t i = 0; i < 2; ++i) {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(colours[i].first);
+        const std::string file = (folder.Path() / colours[i].second).string();
+        ASSERT_TRUE(image.save(QString::fromStdString(file)));
+        show.pictures[i]->workingFile = file;
+    }
+    Show(show);
+    auto settled = [&] {
+        QElapsedTimer waited;
+        waited.start();
+        while (timeline.LoadingThumbnails() && waited.elapsed() < 10000) {
+            QApplication::processEvents();
+            QThread::msleep(5);
+        }
+        QApplication::processEvents();
+        return timeline.viewport()->grab().toImage();
+    };
+    const QPoint centre = kThumbnailRect.center();
+    QImage shown = settled();
+    EXPECT_EQ(shown.pixelColor(In(0, centre)), colours[0].first);
+    EXPECT_EQ(shown.pixelColor(In(1, centre)), colours[1].first);
+    // A picture given another file (a turn, an edit) shows that file once told.
+    show.pictures[1]->workingFile = show.pictures[0]->workingFile;
+    timeline.RefreshThumbnails();
+    shown = settled();
+    EXPECT_EQ(shown.pixelColor(In(1, centre)), colours[0].first);
+}
+
 TEST_F(TimelineTest, ToolTipNamesIndexAndImageEffect)
 {
     Slideshow& show = AddShow(2);
@@ -620,6 +657,38 @@ TEST_F(TimelineTest, ToolTipNamesIndexAndImageEffect)
     EXPECT_EQ(timeline.ToolTipAt(In(1, kThumb)),
         QString("Index:1   Single Effect: %1.").arg(QString::fromUtf8(ImageEffectName(8))));
     EXPECT_EQ(timeline.ToolTipAt(In(3, kThumb)), QString());
+}
+
+// The window system's own drag loop with a real pointer; run under X (xvfb-run, QT_QPA_PLATFORM=xcb) with
+// xdotool at hand, skipped elsewhere.
+TEST_F(TimelineTest, RealPointerDragReordersUnderX)
+{
+    if (QGuiApplication::platformName() != "xcb" || QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "needs an X display and xdotool";
+    Show(AddShow(5));
+    timeline.move(40, 40);
+    QElapsedTimer waited;
+    waited.start();
+    while (!(timeline.windowHandle() && timeline.windowHandle()->isExposed()) && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    timeline.SelectPictures({ 0 });
+    const QPoint from = timeline.viewport()->mapToGlobal(In(0, kThumb));
+    const QPoint to = timeline.viewport()->mapToGlobal(In(3, { 120, 40 }));
+    auto number = [](int value) { return QString::number(value); };
+    QProcess pointer;
+    pointer.start("xdotool",
+        { "mousemove", number(from.x()), number(from.y()), "sleep", "0.3", "mousedown", "1", "sleep", "0.2",
+            "mousemove", number(from.x() + 20), number(from.y()), "sleep", "0.3", "mousemove", number(to.x()),
+            number(to.y()), "sleep", "0.3", "mousemove", number(to.x() + 2), number(to.y()), "sleep", "0.3",
+            "mouseup", "1" });
+    waited.restart();
+    while (pointer.state() != QProcess::NotRunning && waited.elapsed() < 15000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(Order(), (Names { "p1", "p2", "p3", "p0", "p4" }));
+    EXPECT_EQ(timeline.SelectedPictures(), (std::vector<int> { 3 }));
 }
 
 } // namespace
