@@ -2,7 +2,7 @@
 // scrolling from the first picture to the last, with nothing selected and with everything selected and a
 // drop marker shown. The scale comes from QT_SCALE_FACTOR, as for the application. The budget of 16 ms holds
 // for the processor time of every frame and the wall time of 99 in 100 (on a busy machine the rest may wait
-// for a processor).
+// for a processor). Then the cost of a change to every picture recorded for undo, and of its undo.
 #include "AppBench.h"
 #include "app/Application.h"
 #include "app/ModelUndo.h"
@@ -127,6 +127,25 @@ int main(int argc, char** argv)
             QPoint(2 * timeline::kCellWidth + 100, 40), Qt::MoveAction, drag.get(), Qt::LeftButton, {});
         QApplication::sendEvent(strip.viewport(), &enter);
         Report("scrolling, all selected, a drop marker shown", ScrollThrough(strip));
+
+        // A change to every picture, recorded for undo (two states of 1000 pictures), then undone.
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(strip.viewport(), &leave);
+        Figures change, undone;
+        for (int seconds = 4; seconds < 24; ++seconds) {
+            QElapsedTimer timer;
+            timer.start();
+            (void)strip.SetPictureDuration(false, seconds);
+            change.values.push_back(timer.nsecsElapsed() / 1e6);
+            timer.restart();
+            (void)strip.Undo();
+            undone.values.push_back(timer.nsecsElapsed() / 1e6);
+            (void)strip.Redo();
+        }
+        std::printf(
+            "display time of all 1000 pictures set with its undo step: median %.2f ms, worst %.2f ms; "
+            "undone: median %.2f ms, worst %.2f ms\n",
+            change.Median(), change.Worst(), undone.Median(), undone.Worst());
         project.modified = false;
     }
     std::error_code error;

@@ -147,6 +147,11 @@ TEST_F(TimelineTest, ThreePicturesIn414PixelsMakeFourVisibleAndSixCells)
     timeline.Clear();
     EXPECT_EQ(timeline.Shown(), nullptr);
     EXPECT_EQ(timeline.CellCount(), 6);
+    // Without a slideshow the commands do nothing.
+    EXPECT_FALSE(timeline.SetPictureDuration(false, 5));
+    EXPECT_FALSE(timeline.StartEdit(0, CellElement::PictureDuration));
+    EXPECT_EQ(timeline.PrepareContextMenu(In(0, kThumb)), nullptr);
+    EXPECT_FALSE(project.modified);
 }
 
 TEST_F(TimelineTest, ClicksSelectPicturesAsTheModifiersSay)
