@@ -142,6 +142,12 @@ bool ModelUndo::Apply(Step& step, bool forward)
     Slideshow& show = *step.show;
     if (!(SlideshowState::Of(show) == expected))
         return false;
+    // A slideshow brought back must still fit: names stay unique, the count within its limit.
+    if (showOutside
+        && (static_cast<int>(project_.slideshows.size()) >= SlideshowProject::kMaxSlideshows
+            || std::any_of(project_.slideshows.begin(), project_.slideshows.end(),
+                [&](const auto& other) { return other->name == show.name; })))
+        return false;
     std::set<const PictureItem*> held(expected.order.begin(), expected.order.end());
     for (const auto& picture : step.detached)
         held.insert(picture.get());

@@ -38,7 +38,8 @@ struct SlideshowState {
 // GUI thread only. Pages share one stack per project. Steps are kept as states before and after, and
 // the pictures a step removed are owned by that step, so undoing a removal brings back the very
 // objects (thumbnails, edits, identity). A slideshow changed behind the stack's back makes the steps
-// about it meaningless: Undo and Redo then clear the stack and change nothing.
+// about it meaningless: Undo and Redo then clear the stack and change nothing. Whoever replaces the
+// project's content (New, Open) clears the stack.
 class ModelUndo final : public QObject {
     Q_OBJECT
 public:

@@ -116,6 +116,13 @@ TEST_F(ModelUndoTest, AnEmptiedSlideshowLeavesAndReturnsToItsPlace)
     ASSERT_TRUE(undo.Undo());
     EXPECT_EQ(project.slideshows.size(), 3u);
     EXPECT_EQ(restored, (std::vector<Slideshow*> { &middle, &middle, &middle }));
+
+    // Meanwhile another slideshow took the name: the removed one stays out rather than make two.
+    ASSERT_TRUE(undo.Redo());
+    ASSERT_EQ(project.AddSlideshow("B"), 0);
+    EXPECT_FALSE(undo.Undo());
+    EXPECT_EQ(project.slideshows.size(), 3u);
+    EXPECT_FALSE(undo.CanUndo());
 }
 
 TEST_F(ModelUndoTest, ANewChangeDropsTheRedoBranchAndTheDepthIsLimited)
