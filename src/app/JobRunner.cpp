@@ -74,6 +74,20 @@ bool JobRunner::IsRunning() const
     return job_ && job_->IsRunning();
 }
 
+bool JobRunner::CheckDiskSpace(
+    SlideshowProject& project, const OutputProfile& profile, VideoJobOptions options)
+{
+    // A job that never starts: only its check runs, on this thread.
+    VideoJob check(project, profile, *observer_, std::move(options));
+    return check.CheckDiskSpace();
+}
+
+void JobRunner::ShutDownAfterSuccess()
+{
+    if (job_ && !job_->IsRunning() && job_->Wait() == 0)
+        job_->ShutDownAfterSuccess();
+}
+
 void JobRunner::Stop()
 {
     if (!job_ || stopping_)

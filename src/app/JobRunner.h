@@ -25,6 +25,10 @@ public:
     bool IsStopping() const { return stopping_; }
     // Waits for the worker while dispatching everything but user input.
     void Stop() override;
+    // The job's disk-space check for `project` with `profile`; its messages arrive like a job's.
+    bool CheckDiskSpace(SlideshowProject& project, const OutputProfile& profile, VideoJobOptions options);
+    // After a job that succeeded: saves the project and asks its options' power-off. Nothing otherwise.
+    void ShutDownAfterSuccess();
 
 signals:
     void started();

@@ -5,6 +5,7 @@
 #include "app/PlaceholderPage.h"
 #include "app/SettingsDialog.h"
 #include "app/SizeGauge.h"
+#include "app/TabBurn.h"
 #include "app/TipDialog.h"
 #include "platform/ProgramFolders.h"
 
@@ -61,9 +62,11 @@ MainWindow::MainWindow(const AppEnvironment& environment, QWidget* parent)
     , ownPrompter_(OwnUnlessGiven<Prompter, MessageBoxPrompter>(environment.prompter, this))
     , ownFiles_(OwnUnlessGiven<FileChooser, DialogFileChooser>(environment.files, this))
     , ownUrls_(OwnUnlessGiven<UrlOpener, DesktopUrlOpener>(environment.urls, this))
+    , ownPower_(OwnUnlessGiven<PowerSwitch, LogindPowerSwitch>(environment.power, this))
     , prompter_(environment.prompter ? *environment.prompter : *ownPrompter_)
     , files_(environment.files ? *environment.files : *ownFiles_)
     , urls_(environment.urls ? *environment.urls : *ownUrls_)
+    , power_(environment.power ? *environment.power : *ownPower_)
     , notifier_(prompter_)
     , wiring_(notifier_)
     , project_(CurrentProgramFolders().data)
@@ -76,6 +79,7 @@ MainWindow::MainWindow(const AppEnvironment& environment, QWidget* parent)
     setAccessibleName(kAppCaption);
     BuildMenus();
     BuildPages();
+    BuildOutputPage();
     resize(852, 582);
     setAcceptDrops(true);
 
@@ -106,6 +110,7 @@ MainWindow::MainWindow(const AppEnvironment& environment, QWidget* parent)
 MainWindow::~MainWindow()
 {
     job_.reset(); // the worker is joined while the project it was started from still exists
+    delete output_; // it follows the job runner's signals
     delete photos_; // its views read the project
 }
 
@@ -194,6 +199,20 @@ void MainWindow::BuildPages()
     setCentralWidget(central);
 }
 
+void MainWindow::BuildOutputPage()
+{
+    output_ = new TabBurn(project_, wiring_.Profiles(), *job_, prompter_, files_, urls_, power_);
+    ReplacePage(OutputPage, output_);
+    connect(output_, &TabBurn::projectChanged, this, &MainWindow::ProjectChanged);
+    connect(output_, &TabBurn::jobStateChanged, this, &MainWindow::UpdateCommands);
+    connect(this, &MainWindow::pageShown, output_, [this](int index) {
+        if (index == OutputPage)
+            output_->Refresh();
+    });
+    connect(this, &MainWindow::projectReplaced, output_, [this] { output_->Refresh(false); });
+    connect(this, &MainWindow::settingsApplied, output_, [this] { output_->Refresh(false); });
+}
+
 void MainWindow::ReplacePage(int index, QWidget* page)
 {
     if (index < 0 || index >= pages_->count() || !page)
@@ -210,7 +229,7 @@ void MainWindow::ReplacePage(int index, QWidget* page)
 
 void MainWindow::UpdateCommands()
 {
-    const bool free = !job_->IsRunning() && !busy_;
+    const bool free = !job_->IsRunning() && !busy_ && (!output_ || output_->IsIdle());
     for (QAction* action : { new_, open_, save_, saveAs_, settings_ })
         action->setEnabled(free);
     openButton_->setEnabled(free);

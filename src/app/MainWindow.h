@@ -5,6 +5,7 @@
 #include "app/AppEnvironment.h"
 #include "app/FileChooser.h"
 #include "app/JobRunner.h"
+#include "app/PowerSwitch.h"
 #include "app/ProjectCommands.h"
 #include "app/Prompter.h"
 #include "app/PrompterNotifier.h"
@@ -24,6 +25,7 @@ namespace slidecaster {
 
 class PhotosPage;
 class SizeGauge;
+class TabBurn;
 
 // GUI thread only.
 class MainWindow final : public QMainWindow {
@@ -46,6 +48,7 @@ public:
     // The page selector with its four pages; a page's issue puts its page in with ReplacePage.
     QTabWidget* PageSelector() const { return pages_; }
     slidecaster::PhotosPage* Photos() const { return photos_; }
+    TabBurn* Output() const { return output_; }
     void ReplacePage(int index, QWidget* page);
     // The "Settings" entry of the Project menu: the settings dialog opens from its `triggered` signal.
     // Disabled (and so refused) while the job runs.
@@ -84,6 +87,7 @@ protected:
 private:
     void BuildMenus();
     void BuildPages();
+    void BuildOutputPage();
     void UpdateCommands();
     void ShowManual();
     void ShowAbout();
@@ -97,9 +101,11 @@ private:
     std::unique_ptr<Prompter> ownPrompter_;
     std::unique_ptr<FileChooser> ownFiles_;
     std::unique_ptr<UrlOpener> ownUrls_;
+    std::unique_ptr<PowerSwitch> ownPower_;
     Prompter& prompter_;
     FileChooser& files_;
     UrlOpener& urls_;
+    PowerSwitch& power_;
     PrompterNotifier notifier_;
     ProjectWiring wiring_;
     SlideshowProject project_;
@@ -109,6 +115,7 @@ private:
     QTabWidget* pages_ = nullptr;
     SizeGauge* gauge_ = nullptr;
     slidecaster::PhotosPage* photos_ = nullptr;
+    TabBurn* output_ = nullptr;
     QToolButton* openButton_ = nullptr;
     QToolButton* saveButton_ = nullptr;
     QAction* new_ = nullptr;

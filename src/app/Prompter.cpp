@@ -1,7 +1,9 @@
 // Questions and messages as modal message boxes.
 #include "app/Prompter.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace slidecaster {
 
@@ -32,6 +34,10 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const Prompt& prompt, QWidget* paren
     case PromptButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
         break;
+    case PromptButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
     case PromptButtons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
@@ -48,6 +54,19 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const Prompt& prompt, QWidget* paren
 PromptAnswer MessageBoxPrompter::Ask(const Prompt& prompt)
 {
     const std::unique_ptr<QMessageBox> box = MakeMessageBox(prompt, parent_);
+    QTimer countdown;
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok); ok && prompt.answerOkAfterSeconds > 0) {
+        int left = prompt.answerOkAfterSeconds;
+        const QString text = ok->text();
+        ok->setText(QString("%1 (%2)").arg(text).arg(left));
+        QObject::connect(&countdown, &QTimer::timeout, box.get(), [ok, text, &left] {
+            if (--left <= 0)
+                ok->click();
+            else
+                ok->setText(QString("%1 (%2)").arg(text).arg(left));
+        });
+        countdown.start(1000);
+    }
     switch (box->exec()) {
     case QMessageBox::Yes:
         return PromptAnswer::Yes;

@@ -9,7 +9,7 @@ class QWidget;
 
 namespace slidecaster {
 
-enum class PromptButtons { Ok, YesNo, YesNoCancel };
+enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class PromptAnswer { Ok, Yes, No, Cancel };
 enum class PromptIcon { Information, Warning, Question };
 
@@ -19,6 +19,7 @@ struct Prompt {
     PromptButtons buttons = PromptButtons::Ok;
     PromptIcon icon = PromptIcon::Information;
     QString detail; // a second paragraph under the text, or empty
+    int answerOkAfterSeconds = 0; // above 0: Ok answers by itself after that long, counting down
 };
 
 // GUI thread only.

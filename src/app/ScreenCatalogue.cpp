@@ -8,6 +8,7 @@
 #include "app/ProjectTree.h"
 #include "app/SettingsDialog.h"
 #include "app/SizeGauge.h"
+#include "app/TabBurn.h"
 #include "app/ThumbnailLoader.h"
 #include "app/TimelineScreens.h"
 #include "app/TipDialog.h"
@@ -19,7 +20,10 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QThread>
+#include <fstream>
 
 namespace slidecaster {
 namespace {
@@ -56,6 +60,44 @@ void AddSampleSlideshow(MainWindow& window, const std::string& name, std::initia
             project.slideshows[static_cast<std::size_t>(result.slideshow)]->name, name);
     window.Photos()->Rebuild();
     window.ProjectChanged();
+}
+
+// A stand-in encoder for the output page's screens: it writes a token file, reports its way up to
+// `upTo` of the slideshow and then waits to be stopped (`hold`) or ends with `result`.
+SlideshowEncoder ScreenEncoder(int upTo, bool hold, int result)
+{
+    return [=](const EncodeRequest& request, const OutputProfile&, std::string& reason) {
+        std::ofstream(request.slideshow->outputFile) << "screen";
+        for (int value = 0; value <= upTo && !request.stopEvent->IsSet(); value += 1500) {
+            request.progress(value);
+            QThread::msleep(hold ? 30 : 1);
+        }
+        while (hold && !request.stopEvent->Wait(std::chrono::milliseconds(10))) { }
+        if (request.stopEvent->IsSet())
+            return kRenderStopped;
+        if (result != 0)
+            reason = "the encoder module could not write the file";
+        return result;
+    };
+}
+
+// The output page after a job run with `encoder`; with `settleMs`, still running that long after it began.
+ScreenShot OutputAfterJob(MainWindow& window, SlideshowEncoder encoder, int settleMs = 0)
+{
+    TabBurn& page = *window.Output();
+    if (!page.IsIdle())
+        page.CreateOrCancel();
+    window.PageSelector()->setCurrentIndex(MainWindow::OutputPage);
+    VideoJobOptions options;
+    options.encodeSlideshow = std::move(encoder);
+    options.prepareAudio = [](const JobAudio&, Event&) { return 0; };
+    page.SetJobOptions(options);
+    page.CreateButton()->click();
+    QElapsedTimer waited;
+    waited.start();
+    while ((settleMs > 0 ? waited.elapsed() < settleMs : !page.IsIdle()) && waited.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return { &window, nullptr };
 }
 
 } // namespace
@@ -101,6 +143,23 @@ ScreenCatalogue ApplicationScreens()
         w.Photos()->SelectPictures({ 2 });
         return MainWindowAt(w, MainWindow::PhotosPage);
     });
+    // The output page during a job, after success and after a failure (over the slideshows above).
+    screens.Add("output-running",
+        [](MainWindow& w) { return OutputAfterJob(w, ScreenEncoder(45000, true, 0), 1800); });
+    screens.Add(
+        "output-success", [](MainWindow& w) { return OutputAfterJob(w, ScreenEncoder(65535, false, 0)); });
+    screens.Add(
+        "output-failed", [](MainWindow& w) { return OutputAfterJob(w, ScreenEncoder(20000, false, 1)); });
+    screens.AddOwned("output-failed-message", [](MainWindow& w) {
+        return MakeMessageBox(
+            { .text = "Make video files failed!\nthe encoder module could not write the file",
+                .caption = kAppCaption,
+                .buttons = PromptButtons::Ok,
+                .icon = PromptIcon::Warning },
+            &w);
+    });
+    screens.AddOwned(
+        "output-power-off-countdown", [](MainWindow& w) { return MakeMessageBox(PowerOffCountdown(), &w); });
     screens.AddOwned("size-gauge-half", [](MainWindow&) {
         auto gauge = std::make_unique<SizeGauge>();
         gauge->SetEstimate(2250.0f);

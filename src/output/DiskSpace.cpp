@@ -35,6 +35,7 @@ std::optional<DriveInfo> LookUpDrive(const std::filesystem::path& folder)
     DriveInfo drive;
     drive.device = *device;
     drive.freeMB = std::floor(static_cast<double>(space.available) / 1048576.0);
+    drive.totalMB = std::floor(static_cast<double>(space.capacity) / 1048576.0);
     // The mount point: the last parent on the same device.
     std::filesystem::path mount = existing;
     while (mount != mount.parent_path() && DeviceOf(mount.parent_path()) == device)

@@ -424,9 +424,9 @@ void VideoJob::Run(std::shared_ptr<Snapshot> snapshot)
     } else if (result != 2) {
         if (!reason.empty())
             WriteLog("Make video files failed: " + reason);
-        if (!options_.shutDownWhenDone)
-            observer_.JobMessage(
-                JobNotice::Failure, "Make video files failed!" + (reason.empty() ? "" : "\n" + reason), "");
+        // Even with the power-off asked for: no power-off follows a failure, so the user must hear of it.
+        observer_.JobMessage(
+            JobNotice::Failure, "Make video files failed!" + (reason.empty() ? "" : "\n" + reason), "");
     }
     observer_.JobStatus("Main progress:");
     {

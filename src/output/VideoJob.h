@@ -62,7 +62,7 @@ struct VideoJobOptions {
     AudioPreparer prepareAudio; // the module's conversion and join unless set
     SlideshowEncoder encodeSlideshow; // EncodeSlideshow unless set
     DriveLookup lookUpDrive = LookUpDrive;
-    bool shutDownWhenDone = false;
+    bool shutDownWhenDone = false; // no success message: the power-off question follows instead
     // Powers the machine off; tests and the command line never set it. Returns 0 when it worked.
     std::function<int()> powerOff;
 };

@@ -414,13 +414,21 @@ TEST_F(VideoJobTest, AMissingEncoderFailsTheJob)
     AddSlideshow("show", 1);
     QTemporaryDir empty;
     SetBaseFolder(empty.path().toStdString());
-    VideoJob job(project, profile, recorder, {});
-    ASSERT_EQ(job.Start(), VideoJob::StartStatus::Started);
-    EXPECT_EQ(job.Wait(), 1);
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.messages[0].rfind("Make video files failed!\ncannot load the encoder module", 0), 0u)
-        << recorder.messages[0];
-    EXPECT_TRUE(FolderContents(project.defaults.outputFolder).empty());
+    // Told also when a power-off was to follow success: none follows a failure.
+    for (const bool shutDown : { false, true }) {
+        SCOPED_TRACE(shutDown);
+        recorder.messages.clear();
+        VideoJobOptions options;
+        options.shutDownWhenDone = shutDown;
+        VideoJob job(project, profile, recorder, options);
+        ASSERT_EQ(job.Start(), VideoJob::StartStatus::Started);
+        EXPECT_EQ(job.Wait(), 1);
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_EQ(
+            recorder.messages[0].rfind("Make video files failed!\ncannot load the encoder module", 0), 0u)
+            << recorder.messages[0];
+        EXPECT_TRUE(FolderContents(project.defaults.outputFolder).empty());
+    }
 }
 
 TEST_F(VideoJobTest, AStopRacingTheEndNeverHangs)
