@@ -39,6 +39,8 @@ AdvancedSettingsList::AdvancedSettingsList(QWidget* parent)
     setAccessibleName("Advanced Settings");
     setHorizontalHeaderLabels({ "Item", "Value" });
     verticalHeader()->hide();
+    // Rows only as tall as a frameless value box, so most of the ten fit without scrolling.
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setShowGrid(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -85,16 +85,19 @@ SlideshowEncoder ScreenEncoder(int upTo, bool hold, int result)
 ScreenShot OutputAfterJob(MainWindow& window, SlideshowEncoder encoder, int settleMs = 0)
 {
     TabBurn& page = *window.Output();
+    QElapsedTimer waited;
+    waited.start();
     if (!page.IsIdle())
         page.CreateOrCancel();
+    while (!page.IsIdle() && waited.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
     window.PageSelector()->setCurrentIndex(MainWindow::OutputPage);
     VideoJobOptions options;
     options.encodeSlideshow = std::move(encoder);
     options.prepareAudio = [](const JobAudio&, Event&) { return 0; };
     page.SetJobOptions(options);
     page.CreateButton()->click();
-    QElapsedTimer waited;
-    waited.start();
+    waited.restart();
     while ((settleMs > 0 ? waited.elapsed() < settleMs : !page.IsIdle()) && waited.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     return { &window, nullptr };
@@ -151,12 +154,11 @@ ScreenCatalogue ApplicationScreens()
     screens.Add(
         "output-failed", [](MainWindow& w) { return OutputAfterJob(w, ScreenEncoder(20000, false, 1)); });
     screens.AddOwned("output-failed-message", [](MainWindow& w) {
-        return MakeMessageBox(
-            { .text = "Make video files failed!\nthe encoder module could not write the file",
-                .caption = kAppCaption,
-                .buttons = PromptButtons::Ok,
-                .icon = PromptIcon::Warning },
-            &w);
+        Prompt failed;
+        failed.text = "Make video files failed!\nthe encoder module could not write the file";
+        failed.caption = kAppCaption;
+        failed.icon = PromptIcon::Warning;
+        return MakeMessageBox(failed, &w);
     });
     screens.AddOwned(
         "output-power-off-countdown", [](MainWindow& w) { return MakeMessageBox(PowerOffCountdown(), &w); });

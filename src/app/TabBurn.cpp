@@ -38,7 +38,11 @@ QString FromStd(const std::string& text)
 
 Prompt Message(const QString& text, PromptIcon icon)
 {
-    return { .text = text, .caption = kAppCaption, .buttons = PromptButtons::Ok, .icon = icon };
+    Prompt prompt;
+    prompt.text = text;
+    prompt.caption = kAppCaption;
+    prompt.icon = icon;
+    return prompt;
 }
 
 int ClampedMB(double mb)
@@ -50,11 +54,13 @@ int ClampedMB(double mb)
 
 Prompt PowerOffCountdown()
 {
-    return { .text = "10s later will shutdown the computer!\nIf you do not want to shut down press cancel.",
-        .caption = "Slidecaster DVD",
-        .buttons = PromptButtons::OkCancel,
-        .icon = PromptIcon::Warning,
-        .answerOkAfterSeconds = 10 };
+    Prompt prompt;
+    prompt.text = "10s later will shutdown the computer!\nIf you do not want to shut down press cancel.";
+    prompt.caption = "Slidecaster DVD";
+    prompt.buttons = PromptButtons::OkCancel;
+    prompt.icon = PromptIcon::Warning;
+    prompt.answerOkAfterSeconds = 10;
+    return prompt;
 }
 
 FreeSpaceReading ReadFreeSpace(const std::optional<DriveInfo>& drive)
@@ -383,6 +389,7 @@ void TabBurn::StartJob()
     ticker_.start();
     buttonText_ = kCancelText;
     mainBar_->setValue(0);
+    speed_->clear();
     ShowProgress(0);
     Tick();
     SetState(State::Running);
@@ -425,6 +432,7 @@ void TabBurn::Finish(int result)
     buttonText_ = result == 0 ? kMadeText : kCreateText;
     mainBar_->setValue(0);
     slideshowBar_->setValue(0);
+    slideshowBar_->setFormat("%p%");
     slideshowText_->setText("Slideshow:");
     SetState(State::Idle);
 
@@ -459,8 +467,9 @@ void TabBurn::ShowProgress(int position)
         slideshowBar_->setFormat(reading.name + "  %p%");
         slideshowBar_->setValue(reading.percent);
     }
-    speed_->setText(
-        reading.framesPerSecond > 0 ? QString::asprintf("%.1f fps", reading.framesPerSecond) : QString());
+    // The last speed stays after the end, as a summary of the run.
+    if (reading.framesPerSecond > 0)
+        speed_->setText(QString::asprintf("%.1f fps", reading.framesPerSecond));
 }
 
 void TabBurn::Tick()

@@ -28,6 +28,13 @@ public:
     }
 };
 
+// Nothing is opened or switched off while the screens are made.
+class NoDesktop final : public UrlOpener, public PowerSwitch {
+public:
+    bool Open(const QUrl&) override { return true; }
+    void RequestPowerOff(std::function<void(const QString&)>) override { }
+};
+
 QPalette DarkPalette()
 {
     QPalette p;
@@ -68,7 +75,8 @@ int Shoot(const QString& program, const QString& out, const QString& scale, cons
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setPalette(palette == "dark" ? DarkPalette() : QApplication::style()->standardPalette());
     SilentPrompter prompter;
-    MainWindow window(AppEnvironment { &prompter, nullptr, nullptr });
+    NoDesktop desktop;
+    MainWindow window(AppEnvironment { &prompter, nullptr, &desktop, &desktop });
     window.show();
     Settle();
     QDir().mkpath(out);
