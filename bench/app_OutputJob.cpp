@@ -1,20 +1,26 @@
 // The make-video job through the output page's code path (the page's button, its queued progress, the
-// counters) against `slidecaster-cli make` on the same project: medians of alternating turns, and the
-// worst lateness of a 10 ms timer on the GUI thread while the page's job runs. `--runs N`, `--profile P`.
+// counters) against the same job started alone in this process and against `slidecaster-cli make` on the
+// same project: medians of alternating turns, and the worst lateness of a 10 ms timer on the GUI thread
+// while the page's job runs and while the job runs alone. `--runs N`, `--profile P`, `--cli-memory`,
+// `--keep` (the videos stay).
 #include "AppBench.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/ScratchProgramFolder.h"
 #include "app/TabBurn.h"
 #include "output/ProfileGroup.h"
+#include "output/VideoJob.h"
+#include "platform/MemoryTuning.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +31,23 @@ using namespace slidecaster::bench;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Hears nothing but the end, which it hands to `loop` on its thread.
+class EndObserver final : public VideoJobObserver {
+public:
+    explicit EndObserver(QEventLoop& loop)
+        : loop_(loop)
+    {
+    }
+    void JobMessage(JobNotice, std::string_view, std::string_view) override { }
+    void JobEnded(int) override
+    {
+        QMetaObject::invokeMethod(&loop_, &QEventLoop::quit, Qt::QueuedConnection);
+    }
+
+private:
+    QEventLoop& loop_;
+};
 
 class NoUrls final : public UrlOpener {
 public:
@@ -82,6 +105,11 @@ int main(int argc, char** argv)
         if (std::string(argv[i]) == "--profile")
             profileName = argv[i + 1];
     }
+    // The allocator as the application leaves it (the command line tunes it for memory; with
+    // `--cli-memory` this process does the same).
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--cli-memory")
+            KeepResidentMemoryLow();
     std::string pattern = (fs::temp_directory_path() / "slidecaster-bench-XXXXXX").string();
     const fs::path home = ::mkdtemp(pattern.data());
     PrivateXdg(home);
@@ -115,48 +143,133 @@ int main(int argc, char** argv)
         page.ProfileBox()->setCurrentIndex(index);
         emit page.ProfileBox()->activated(index);
 
-        Figures gui, cli, lateness;
-        for (int run = -1; run < runs; ++run) { // run -1 warms caches and the modules
-            const QString out = QString::fromStdString((home / ("out" + std::to_string(run + 1))).string());
+        Figures gui, cli, job, lateness, idleLateness;
+        // One turn of each way into `out`; false when it failed.
+        auto runCli = [&](const QString& out, double& ms) {
             QElapsedTimer timer;
             timer.start();
-            if (!RunCli({ "make", project, "--output", out + "-cli", "--profile",
-                    QString::fromStdString(profileName) })) {
-                status = 1;
-                break;
-            }
-            const double cliMs = timer.nsecsElapsed() / 1e6;
-
+            const bool made = RunCli({ "make", project, "--output", out + "-cli", "--profile",
+                QString::fromStdString(profileName) });
+            ms = timer.nsecsElapsed() / 1e6;
+            return made;
+        };
+        Figures jobLateness;
+        auto runJobAlone = [&](const QString& out, double& ms) {
+            window.Project().defaults.outputFolder = (out + "-job").toStdString();
+            page.Refresh(false);
+            QEventLoop loop;
+            EndObserver observer(loop);
+            VideoJob bare(window.Project(), *window.Wiring().Profiles()->CurrentProfile(), observer, {});
+            LatenessProbe probe;
+            QElapsedTimer timer;
+            timer.start();
+            if (bare.Start() != VideoJob::StartStatus::Started)
+                return false;
+            loop.exec();
+            const bool made = bare.Wait() == 0;
+            ms = timer.nsecsElapsed() / 1e6;
+            jobLateness.values.push_back(probe.WorstMs());
+            return made;
+        };
+        double worstLate = 0, clickMs = 0;
+        auto runPage = [&](const QString& out, double& ms) {
             page.FolderEdit()->setText(out + "-gui");
             emit page.FolderEdit()->editingFinished();
+            // The window's own event loop waits for the end, sleeping between events as the application
+            // does (a polling loop here would take a core from the encoder).
+            QEventLoop loop;
+            QObject::connect(&page, &TabBurn::jobStateChanged, &loop, [&](bool idle) {
+                if (idle)
+                    loop.quit();
+            });
             LatenessProbe probe;
-            timer.restart();
+            QElapsedTimer timer;
+            timer.start();
+            // Where in the job the GUI thread's longest gap ends, for finding what holds it.
+            qint64 lastTick = 0, worstGap = 0, worstAt = 0;
+            QTimer gaps;
+            gaps.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&gaps, &QTimer::timeout, [&] {
+                const qint64 now = timer.elapsed();
+                if (now - lastTick > worstGap) {
+                    worstGap = now - lastTick;
+                    worstAt = now;
+                }
+                lastTick = now;
+            });
+            gaps.start(10);
             page.CreateButton()->click();
-            ProcessEventsUntil([&] { return page.IsIdle(); });
-            const double guiMs = timer.nsecsElapsed() / 1e6;
-            if (!QDir(out + "-gui").exists("coast.mpg") && !QDir(out + "-gui").exists("coast.mp4")) {
-                std::fprintf(stderr, "the page made no video in %s\n", qPrintable(out + "-gui"));
-                status = 1;
-                break;
+            clickMs = timer.nsecsElapsed() / 1e6;
+            if (!page.IsIdle())
+                loop.exec();
+            ms = timer.nsecsElapsed() / 1e6;
+            worstLate = probe.WorstMs();
+            std::printf("    page: longest gap %lld ms, ending %lld ms after the start\n", worstGap, worstAt);
+            return QDir(out + "-gui").exists("coast.mpg") || QDir(out + "-gui").exists("coast.mp4");
+        };
+
+        for (int run = -1; run < runs && status == 0; ++run) { // run -1 warms caches and the modules
+            const QString out = QString::fromStdString((home / ("out" + std::to_string(run + 1))).string());
+            // The order turns round, so no way always follows the same one.
+            double ms[3] = {};
+            for (int k = 0; k < 3 && status == 0; ++k) {
+                const int way = (k + std::max(run, 0)) % 3;
+                const bool made = way == 0 ? runCli(out, ms[0])
+                    : way == 1             ? runJobAlone(out, ms[1])
+                                           : runPage(out, ms[2]);
+                if (!made) {
+                    std::fprintf(stderr, "turn %d failed (%s)\n", run,
+                        way == 0       ? "command line"
+                            : way == 1 ? "job alone"
+                                       : "page");
+                    status = 1;
+                }
             }
-            if (run >= 0) {
-                cli.values.push_back(cliMs);
-                gui.values.push_back(guiMs);
-                lateness.values.push_back(probe.WorstMs());
+            if (run >= 0 && status == 0) {
+                cli.values.push_back(ms[0]);
+                job.values.push_back(ms[1]);
+                gui.values.push_back(ms[2]);
+                lateness.values.push_back(worstLate);
+                std::printf("  turn %d: command line %.0f ms, job alone %.0f ms, page %.0f ms (its start "
+                            "took %.1f ms)\n",
+                    run, ms[0], ms[1], ms[2], clickMs);
             }
+        }
+        // The same probe with nothing running: what the machine itself adds.
+        {
+            LatenessProbe probe;
+            QElapsedTimer idle;
+            idle.start();
+            QEventLoop loop;
+            QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+            loop.exec();
+            idleLateness.values.push_back(probe.WorstMs());
         }
         window.Project().modified = false;
         if (status == 0) {
-            const double c = cli.Median(), g = gui.Median();
-            std::printf("making two slideshows (%s): slidecaster-cli make median %.0f ms, output page median "
-                        "%.0f ms (%+.1f %%, %d turns each)\n",
-                profileName.c_str(), c, g, (g - c) / c * 100.0, runs);
-            std::printf("  GUI thread's worst lateness of a 10 ms timer during the job: median %.1f ms, "
-                        "worst %.1f ms\n",
-                lateness.Median(), lateness.Worst());
+            const double c = cli.Median(), g = gui.Median(), j = job.Median();
+            std::printf("making two slideshows (%s), medians of %d turns each:\n", profileName.c_str(), runs);
+            std::printf("  output page %.0f ms, the job alone in the same process %.0f ms (page %+.1f %%)\n",
+                g, j, (g - j) / j * 100.0);
+            std::printf(
+                "  slidecaster-cli make %.0f ms, process start and project load included (page %+.1f %%)\n",
+                c, (g - c) / c * 100.0);
+            std::printf(
+                "  GUI thread's worst lateness of a 10 ms timer during the page's job: median %.1f ms, "
+                "worst %.1f ms;\n  during the job alone: median %.1f ms, worst %.1f ms; idle for 3 s "
+                "afterwards: %.1f ms\n",
+                lateness.Median(), lateness.Worst(), jobLateness.Median(), jobLateness.Worst(),
+                idleLateness.Worst());
         }
     }
-    std::error_code error;
-    fs::remove_all(home, error);
+    bool keep = false;
+    for (int i = 1; i < argc; ++i)
+        keep = keep || std::string(argv[i]) == "--keep";
+    if (keep) {
+        std::printf("videos and project kept in %s\n", home.c_str());
+    } else {
+        std::error_code error;
+        fs::remove_all(home, error);
+    }
     return status;
 }

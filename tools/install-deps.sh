@@ -9,7 +9,7 @@ packages=(
   libavcodec-dev libavformat-dev libavutil-dev libswresample-dev libswscale-dev ffmpeg
   fonts-liberation2 fontconfig
   libgtest-dev libgmock-dev libbenchmark-dev
-  locales time
+  locales time dbus-daemon
   desktop-file-utils appstream librsvg2-bin dpkg-dev file
   clang-format
 )

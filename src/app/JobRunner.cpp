@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMetaObject>
+#include <atomic>
 
 namespace slidecaster {
 
@@ -22,9 +23,17 @@ public:
             emit runner_.message(kind, text, caption);
         });
     }
+    // The encoder reports every frame; only the newest position matters, so at most one waits in the
+    // GUI thread's queue and it carries the newest value when it is delivered.
     void JobProgress(int position) override
     {
-        Post([this, position] { emit runner_.progress(position); });
+        latest_.store(position);
+        if (pending_.exchange(true))
+            return;
+        Post([this] {
+            pending_.store(false);
+            emit runner_.progress(latest_.load());
+        });
     }
     void JobStatus(std::string_view text) override
     {
@@ -43,6 +52,8 @@ private:
         QMetaObject::invokeMethod(&runner_, std::forward<F>(call), Qt::QueuedConnection);
     }
     JobRunner& runner_;
+    std::atomic<int> latest_ { 0 };
+    std::atomic<bool> pending_ { false };
 };
 
 JobRunner::JobRunner(QObject* parent)

@@ -390,6 +390,7 @@ void TabBurn::StartJob()
     buttonText_ = kCancelText;
     mainBar_->setValue(0);
     speed_->clear();
+    drawn_.invalidate();
     ShowProgress(0);
     Tick();
     SetState(State::Running);
@@ -459,6 +460,14 @@ void TabBurn::ShowProgress(int position)
     if (state_ == State::Idle)
         return;
     position_ = std::clamp(position, 0, 65535);
+    // Bars repaint at once when their value changes: at most ten times a second, however fast the frames.
+    if (!drawn_.isValid() || drawn_.elapsed() >= 100)
+        DrawProgress();
+}
+
+void TabBurn::DrawProgress()
+{
+    drawn_.start();
     mainBar_->setValue(position_);
     const SlideshowProgress::Reading reading
         = slideshows_.Update(position_, static_cast<double>(clock_.elapsed()) / 1000.0);
@@ -476,6 +485,8 @@ void TabBurn::Tick()
 {
     remaining_.Update(static_cast<int>(clock_.elapsed() / 1000), position_);
     counter_->SetText(remaining_.Text());
+    if (!drawn_.isValid() || drawn_.elapsed() >= 100)
+        DrawProgress();
 }
 
 void TabBurn::SetState(State state)

@@ -103,6 +103,7 @@ private:
     void Finish(int result);
     void AfterSuccess();
     void ShowProgress(int position);
+    void DrawProgress();
     void Tick();
     void SetState(State state);
     void UpdateControls();
@@ -126,6 +127,7 @@ private:
     RemainingTime remaining_;
     SlideshowProgress slideshows_;
     QElapsedTimer clock_;
+    QElapsedTimer drawn_; // since the progress was last drawn
     QTimer ticker_;
 
     QLineEdit* folder_ = nullptr;
