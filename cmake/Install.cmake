@@ -16,7 +16,7 @@ foreach(module FenwixEncoder xToMp2)
 endforeach()
 
 # The program folder's data; what runs write there (log, preferences, Project_N, in.yuv) stays behind.
-foreach(folder manual menu_pic profile EffectCover res decorations)
+foreach(folder manual menu_pic profile EffectCover res decorate_pics)
   install(DIRECTORY ${SLIDECASTER_PROGRAM_DIR}/${folder} DESTINATION share/slidecaster OPTIONAL
     PATTERN "in.yuv" EXCLUDE PATTERN ".samples" EXCLUDE)
 endforeach()

@@ -51,6 +51,11 @@ void WriteEdit(MarkupDocument& document, const EditOperation& edit)
         document.AddElement("FontColor", Number(text->colour));
         document.AddElement("FontItalic", Number(text->italic));
         document.AddElement("FontWeight", Number(text->fontWeight));
+        // Written only when set; readers that do not know them skip them.
+        if (text->font.underline != 0)
+            document.AddElement("FontUnderline", Number(text->font.underline));
+        if (text->font.strikeOut != 0)
+            document.AddElement("FontStrikeOut", Number(text->font.strikeOut));
         document.LeaveElement();
     } else if (const auto* image = std::get_if<DecorationImage>(&edit)) {
         AddContainer(document, "Image");
@@ -455,6 +460,11 @@ bool ProjectReader::ReadText(PictureItem& picture)
         text.faceName = CutText(Text(), 30);
     ok = ok && FindInt("FontHeight", text.fontHeight) && FindInt("FontColor", colour)
         && FindInt("FontItalic", italic) && FindInt("FontWeight", text.fontWeight);
+    std::int32_t underline = 0, strikeOut = 0;
+    if (ok && FindInt("FontUnderline", underline))
+        text.font.underline = underline != 0 ? 1 : 0;
+    if (ok && FindInt("FontStrikeOut", strikeOut))
+        text.font.strikeOut = strikeOut != 0 ? 1 : 0;
     doc_.LeaveElement();
     if (!ok)
         return false;

@@ -157,6 +157,10 @@ TEST_F(ProjectFileTest, SaveLoadSaveGivesTheSameBytes)
         TextOverlay { "a & b < c", { 1, 2, 3, 4 }, {}, "Liberation Sans", 20, 400, 0, 0x123456 });
     show.pictures[0]->edits.push_back(SimpleEdit { EditOperationKind::RotateLeft });
     show.pictures[1]->edits.push_back(CropRect { 1, 2, 3, 4 });
+    TextOverlay lined { "lined", { 5, 6, 7, 8 }, {}, "Liberation Serif", 12, 700, 1, 0xFF };
+    lined.font.underline = 1;
+    lined.font.strikeOut = 1;
+    show.pictures[1]->edits.push_back(lined);
     show.SetPicturesTransition({ 1 }, *NewTransition(TransitionKind::Polygon));
     ASSERT_EQ(project.AddSlideshow("Second"), 0);
     ASSERT_EQ(project.slideshows[1]->AddPicture(blue, project.defaults), 0);
@@ -171,6 +175,10 @@ TEST_F(ProjectFileTest, SaveLoadSaveGivesTheSameBytes)
     const std::string saved = project.paths.projectFile;
     ASSERT_TRUE(OpenProject(project, saved));
     EXPECT_EQ(project.slideshows[0]->name, "Trip & <more>");
+    const auto& reread = std::get<TextOverlay>(project.slideshows[0]->pictures[1]->edits.back());
+    EXPECT_EQ(reread.font.underline, 1);
+    EXPECT_EQ(reread.font.strikeOut, 1);
+    EXPECT_EQ(std::get<TextOverlay>(project.slideshows[0]->pictures[0]->edits[0]).font.underline, 0);
     project.paths.projectFile = base / "again.prg";
     ASSERT_TRUE(SaveProjectSilently(project));
     EXPECT_EQ(ReadText(base / "again.prg"), firstBytes);
