@@ -2,6 +2,8 @@
 // one, and its messages wait until the GUI thread takes the result.
 #include "app/BackgroundOpen.h"
 
+#include "editing/Decoration.h"
+#include "editing/PictureBake.h"
 #include "model/ProjectFile.h"
 
 #include <QEventLoop>
@@ -56,6 +58,9 @@ bool OpenProjectInBackground(SlideshowProject& project, const std::string& file)
     bool opened = false;
     std::thread worker([&] {
         opened = OpenProject(loaded, file);
+        // Edited pictures whose baked copies are gone are baked again (or show their sources).
+        if (opened)
+            (void)RestoreMissingWorkingFiles(loaded, DecorationFolder());
         QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
     });
     wait.exec(QEventLoop::ExcludeUserInputEvents);

@@ -1,6 +1,7 @@
 // The main window: menus, pages, gauge and the project-level commands wired to the project.
 #include "app/MainWindow.h"
 
+#include "app/ModifyDialog.h"
 #include "app/PhotosPage.h"
 #include "app/PlaceholderPage.h"
 #include "app/SettingsDialog.h"
@@ -157,6 +158,12 @@ void MainWindow::BuildPages()
     connect(photos_, &slidecaster::PhotosPage::projectChanged, this, &MainWindow::ProjectChanged);
     connect(photos_, &slidecaster::PhotosPage::saveRequested, this, &MainWindow::RequestSave);
     connect(photos_, &slidecaster::PhotosPage::loadRequested, this, &MainWindow::RequestOpen);
+    connect(photos_, &slidecaster::PhotosPage::modifyRequested, this, [this](int slideshow, int picture) {
+        slidecaster::ModifyDialog dialog(project_, slideshow, picture, prompter_, this);
+        dialog.exec();
+        photos_->Rebuild();
+        ProjectChanged();
+    });
     connect(this, &MainWindow::clearPagesRequested, photos_, &slidecaster::PhotosPage::Clear);
     connect(this, &MainWindow::projectReplaced, photos_, &slidecaster::PhotosPage::Rebuild);
     connect(this, &MainWindow::settingsApplied, photos_, [this] { photos_->Rebuild(); });

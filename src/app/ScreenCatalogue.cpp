@@ -3,6 +3,7 @@
 
 #include "app/HintBalloon.h"
 #include "app/MainWindow.h"
+#include "app/ModifyDialog.h"
 #include "app/PhotosPage.h"
 #include "app/ProjectCommands.h"
 #include "app/ProjectTree.h"
@@ -13,11 +14,13 @@
 #include "app/TimelineScreens.h"
 #include "app/TipDialog.h"
 #include "app/TransitionSettingsDialog.h"
+#include "editing/Decoration.h"
 #include "model/PictureImport.h"
 #include "platform/ProgramFolders.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -101,6 +104,83 @@ ScreenShot OutputAfterJob(MainWindow& window, SlideshowEncoder encoder, int sett
     while ((settleMs > 0 ? waited.elapsed() < settleMs : !page.IsIdle()) && waited.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     return { &window, nullptr };
+}
+
+// A slideshow of one picture cut from sample `number` to `aspect` (width / height), written beside the
+// project; the slideshow's index.
+int AddShapedSlideshow(MainWindow& window, int number, double aspect, const std::string& name)
+{
+    const QImage sample(QString::fromStdString(
+        (CurrentProgramFolders().data / "menu_pic" / (std::to_string(number) + ".jpg")).string()));
+    QSize size = sample.size();
+    if (aspect < static_cast<double>(size.width()) / size.height())
+        size.setWidth(static_cast<int>(size.height() * aspect));
+    else
+        size.setHeight(static_cast<int>(size.width() / aspect));
+    const QImage cut = sample.copy(QRect(QPoint((sample.width() - size.width()) / 2, 0), size));
+    SlideshowProject& project = window.Project();
+    const std::string file = project.paths.projectFolder + "/" + name + ".jpg";
+    cut.save(QString::fromStdString(file));
+    const ImportResult result = AddSlideshowWithPictures(project, { file }, false);
+    window.Photos()->Rebuild();
+    return result.slideshow;
+}
+
+// Texts and a decoration of each of three categories, spread over the canvas; the last one selected.
+void Decorate(EditCanvas& canvas)
+{
+    const QSize size = canvas.DisplaySize();
+    const char* texts[] = { "Summer 2026", "By the sea" };
+    const std::uint32_t colours[] = { 0x00FFFFFF, 0x0040E0FF };
+    for (int i = 0; i < 2; ++i) {
+        canvas.AddText();
+        canvas.SetSelectedText(texts[i]);
+        canvas.SetSelectedColour(colours[i]);
+        TextStyle style = canvas.DefaultStyle();
+        style.height = 28 - 6 * i;
+        style.weight = 700;
+        canvas.SetSelectedFont(style);
+        const QRect box = canvas.Overlays().back().box;
+        const QPoint target(size.width() / 2 - box.width() / 2, size.height() * (5 + 2 * i) / 10);
+        canvas.Press(box.center());
+        canvas.Move(box.center() + target - box.topLeft());
+        canvas.Release(box.center() + target - box.topLeft());
+    }
+    int placed = 0;
+    for (const char* category : { "Animal", "Face", "Mark" }) {
+        const auto entries = CategoryEntries(DecorationFolder(), category);
+        if (entries.empty() || !canvas.AddDecoration(entries.front().string()))
+            continue;
+        const QRect box = canvas.Overlays().back().box;
+        const QPoint target(size.width() * (1 + 3 * placed) / 10, size.height() / 10);
+        canvas.Press(box.center());
+        canvas.Move(box.center() + target - box.topLeft());
+        canvas.Release(box.center() + target - box.topLeft());
+        ++placed;
+    }
+}
+
+// The Modify dialog on the picture of slideshow `show`, decorated, on the page `page`.
+std::unique_ptr<ModifyDialog> DecoratedDialog(MainWindow& window, int show, int page)
+{
+    auto dialog = std::make_unique<ModifyDialog>(window.Project(), show, 0, window.Prompts(), &window);
+    Decorate(dialog->Canvas());
+    dialog->Pages()->setCurrentIndex(page);
+    dialog->View()->Follow();
+    dialog->Canvas().ClearChanged();
+    return dialog;
+}
+
+// The picture a save of that dialog would write, shown at the canvas's size.
+std::unique_ptr<QWidget> BakedView(MainWindow& window, int show)
+{
+    auto dialog = DecoratedDialog(window, show, 0);
+    auto label = std::make_unique<QLabel>();
+    label->setWindowTitle("Baked picture");
+    label->setPixmap(QPixmap::fromImage(dialog->Canvas().Bake().scaled(
+        dialog->Canvas().DisplaySize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    label->resize(label->sizeHint());
+    return label;
 }
 
 } // namespace
@@ -192,6 +272,31 @@ ScreenCatalogue ApplicationScreens()
         });
     }
     AddTimelineScreens(screens);
+    // The Modify dialog: a crop selection locked to the output's shape, overlays on a portrait and on a
+    // panorama, and what a save bakes from them.
+    screens.AddOwned("modify-crop-selection", [](MainWindow& w) {
+        const int show = AddShapedSlideshow(w, 1, 4.0 / 3.0, "landscape");
+        auto dialog = std::make_unique<ModifyDialog>(w.Project(), show, 0, w.Prompts(), &w);
+        EditCanvas& canvas = dialog->Canvas();
+        canvas.StartSelection(true);
+        const QSize size = canvas.DisplaySize();
+        canvas.Press({ size.width() - 2, size.height() - 2 });
+        canvas.Move({ size.width() * 3 / 4, size.height() * 3 / 4 });
+        canvas.Release({ size.width() * 3 / 4, size.height() * 3 / 4 });
+        canvas.Press({ size.width() / 3, size.height() / 3 });
+        canvas.Move({ size.width() / 3 + 60, size.height() / 3 + 40 });
+        canvas.Release({ size.width() / 3 + 60, size.height() / 3 + 40 });
+        dialog->View()->Follow();
+        return dialog;
+    });
+    screens.AddOwned("modify-portrait-text",
+        [](MainWindow& w) { return DecoratedDialog(w, AddShapedSlideshow(w, 2, 2.0 / 3.0, "portrait"), 1); });
+    screens.AddOwned("modify-portrait-baked",
+        [](MainWindow& w) { return BakedView(w, AddShapedSlideshow(w, 2, 2.0 / 3.0, "portrait-baked")); });
+    screens.AddOwned("modify-panorama-decorations",
+        [](MainWindow& w) { return DecoratedDialog(w, AddShapedSlideshow(w, 0, 3.0, "panorama"), 2); });
+    screens.AddOwned("modify-panorama-baked",
+        [](MainWindow& w) { return BakedView(w, AddShapedSlideshow(w, 0, 3.0, "panorama-baked")); });
     // Dialogs of later pages add their lines here.
     return screens;
 }

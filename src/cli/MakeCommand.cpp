@@ -5,6 +5,8 @@
 #include "cli/ProgressReporter.h"
 #include "cli/StderrNotifier.h"
 #include "cli/StopSignals.h"
+#include "editing/Decoration.h"
+#include "editing/PictureBake.h"
 #include "model/MarkupDocument.h"
 #include "model/PictureImport.h"
 #include "model/ProjectFile.h"
@@ -162,6 +164,8 @@ int RunMakeCommand(int argc, char** argv)
     for (const SkippedFile& picture : skipped)
         std::fprintf(stderr, "slidecaster-cli: left out picture %s: %s\n", picture.path.c_str(),
             picture.reason.c_str());
+    // Edited pictures whose baked copies are gone are baked again (or show their sources).
+    (void)RestoreMissingWorkingFiles(project, DecorationFolder());
     const OutputProfile* profile = UseProfile(project, wiring, args);
     if (!profile)
         return 1;
