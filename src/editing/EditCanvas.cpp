@@ -44,8 +44,9 @@ std::string FaceOf(const TextOverlay& text)
 
 } // namespace
 
-EditCanvas::EditCanvas(int aspectPreference)
+EditCanvas::EditCanvas(int aspectPreference, bool smoothDisplay)
     : aspectPreference_(aspectPreference)
+    , smoothDisplay_(smoothDisplay)
 {
 }
 
@@ -88,7 +89,8 @@ void EditCanvas::Refit()
     const FrameFit fit = FitIntoFrame(master_.size());
     display_ = master_.size() == fit.display
         ? master_
-        : master_.scaled(fit.display, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        : master_.scaled(fit.display, Qt::IgnoreAspectRatio,
+            smoothDisplay_ ? Qt::SmoothTransformation : Qt::FastTransformation);
     origin_ = fit.origin;
     selection_ = QRect(QPoint(0, 0), display_.size());
     for (CanvasOverlay& overlay : overlays_)
@@ -269,6 +271,10 @@ void EditCanvas::SelectOnly(int index)
 
 bool EditCanvas::DeleteSelected()
 {
+    // Deleted decorations may be added again; deleted texts still count towards their thirty.
+    for (const CanvasOverlay& overlay : overlays_)
+        if (overlay.selected && overlay.kind == CanvasOverlay::Kind::Decoration)
+            --decorationsAdded_;
     const auto removed = std::erase_if(overlays_, [](const CanvasOverlay& o) { return o.selected; });
     if (removed > 0)
         changed_ = true;

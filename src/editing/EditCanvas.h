@@ -47,8 +47,9 @@ public:
     // Longer lists (from a hostile project file) are cut here.
     static constexpr int kMaxReplayedEdits = 256;
 
-    // `aspectPreference` 0 for 4:3, 1 for 16:9, anything else turns the lock off.
-    explicit EditCanvas(int aspectPreference = 0);
+    // `aspectPreference` 0 for 4:3, 1 for 16:9, anything else turns the lock off. A canvas nobody looks
+    // at (a headless bake) scales its display image coarsely: only its size counts there.
+    explicit EditCanvas(int aspectPreference = 0, bool smoothDisplay = true);
 
     // Loads the picture upright and fits it; drops overlays, pending edits and the changed flag. False
     // when the file does not decode: the canvas is then empty and every tool refuses.
@@ -78,7 +79,8 @@ public:
     void SetAspectLock(bool lock);
     QRect Selection() const { return selection_; }
 
-    // Overlays. Adding refuses past 30 of a kind per opening (deleting does not give the count back).
+    // Overlays. Adding refuses past 30 of a kind per opening; deleting gives decorations back their
+    // places, not texts.
     bool AddText();
     bool AddDecoration(const std::string& file);
     bool DeleteSelected();
@@ -136,6 +138,7 @@ private:
     float YScale() const;
 
     int aspectPreference_ = 0;
+    bool smoothDisplay_ = true;
     std::string source_;
     QImage master_; // Format_RGB32
     QImage display_;

@@ -99,7 +99,7 @@ SaveStatus SaveEditedPicture(EditCanvas& canvas, PictureItem& picture, const std
 QImage BakeEdits(const std::string& sourceFile, const std::vector<EditOperation>& edits,
     const fs::path& decorationFolder, ReplayReport* report)
 {
-    EditCanvas canvas;
+    EditCanvas canvas(0, false);
     if (!canvas.Open(sourceFile))
         return {};
     const ReplayReport replayed = canvas.Replay(edits, decorationFolder);

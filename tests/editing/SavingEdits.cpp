@@ -317,6 +317,15 @@ TEST_F(SavingEdits, DrawsAndSelectsEveryOverlayNotOnlyTheFirstThirty)
     painter.end();
     EXPECT_EQ(QColor(shown.pixel(last.center())), QColor(250, 0, 0));
     EXPECT_EQ(QColor(canvas.Bake().pixel(last.center())), QColor(250, 0, 0));
+
+    // A deleted decoration leaves room for another; a deleted text does not.
+    ASSERT_TRUE(canvas.DeleteSelected());
+    EXPECT_TRUE(canvas.AddDecoration(decoration));
+    EXPECT_EQ(canvas.Overlays().back().box, last);
+    canvas.Press(canvas.Overlays().front().box.center());
+    canvas.Release(canvas.Overlays().front().box.center());
+    ASSERT_TRUE(canvas.DeleteSelected());
+    EXPECT_FALSE(canvas.AddText());
 }
 
 TEST_F(SavingEdits, RestoresMissingBitmapsAfterALoad)
