@@ -8,6 +8,7 @@
 
 #include <QEventLoop>
 #include <QMetaObject>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -53,6 +54,8 @@ bool OpenProjectInBackground(SlideshowProject& project, const std::string& file)
     loaded.services.measureAudioLength = project.services.measureAudioLength;
     loaded.services.notifier = &held;
 
+    const std::filesystem::path decorations = DecorationFolder();
+
     project.RemoveAllSlideshows();
     QEventLoop wait;
     bool opened = false;
@@ -60,7 +63,7 @@ bool OpenProjectInBackground(SlideshowProject& project, const std::string& file)
         opened = OpenProject(loaded, file);
         // Edited pictures whose baked copies are gone are baked again (or show their sources).
         if (opened)
-            (void)RestoreMissingWorkingFiles(loaded, DecorationFolder());
+            (void)RestoreMissingWorkingFiles(loaded, decorations);
         QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
     });
     wait.exec(QEventLoop::ExcludeUserInputEvents);

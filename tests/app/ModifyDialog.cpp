@@ -280,6 +280,18 @@ TEST_F(ModifyDialogTest, AVideoMadeAfterEditsShowsThemWhereTheyWerePlaced)
     EXPECT_GT(cat.v, 150); // orange over what would be green
     EXPECT_GT(blue.u, 200);
     EXPECT_GT(text.y, blue.y + 20); // white letters on the blue
+
+    // With the baked bitmap gone, make bakes it again from the photo and the edits.
+    const std::string baked = show.pictures[0]->workingFile;
+    ASSERT_TRUE(std::filesystem::remove(baked));
+    QProcess again;
+    again.start(SLIDECASTER_CLI,
+        { "make", pictures.filePath("edited.prg"), "--output", output, "--profile", "VCD PAL" });
+    ASSERT_TRUE(again.waitForFinished(300000));
+    ASSERT_EQ(again.exitCode(), 0) << again.readAllStandardError().toStdString();
+    const QImage rebaked(QString::fromStdString(baked));
+    ASSERT_EQ(rebaked.size(), QSize(480, 360));
+    EXPECT_EQ(QColor(rebaked.pixel(400, 60)), kRed);
 }
 
 } // namespace

@@ -327,9 +327,13 @@ TEST_F(PhotosPageTest, PictureButtonsAndMenusChangeTheCurrentSlideshow)
 
     int modified = -1;
     QObject::connect(&page, &PhotosPage::modifyRequested, [&](int, int picture) { modified = picture; });
+    // The window opens the Modify dialog on the picture; closed here at once.
+    const auto closeModify = [](QDialog* dialog) { dialog->reject(); };
+    DriveNextDialog(closeModify);
     Click(&page, "Edit Picture");
     EXPECT_EQ(modified, 2);
     modified = -1;
+    DriveNextDialog(closeModify);
     Trigger(page.PictureMenu(), "Modify pic");
     EXPECT_EQ(modified, 2);
 
