@@ -111,8 +111,19 @@ void EditCanvasView::Animate()
 
 void EditCanvasView::paintEvent(QPaintEvent*)
 {
+    const qreal ratio = devicePixelRatioF();
+    const QImage* backdrop = nullptr;
+    if (ratio > 1.0) {
+        const qint64 key = canvas_.DisplayImage().cacheKey();
+        if (key != sharpFor_ || canvas_.DisplaySize() != sharpSize_) {
+            sharp_ = canvas_.DisplayImageAt(ratio);
+            sharpFor_ = key;
+            sharpSize_ = canvas_.DisplaySize();
+        }
+        backdrop = &sharp_;
+    }
     QPainter painter(this);
-    canvas_.Paint(painter, phase_);
+    canvas_.Paint(painter, phase_, backdrop);
 }
 
 void EditCanvasView::mousePressEvent(QMouseEvent* event)

@@ -45,6 +45,10 @@ private:
 
     EditCanvas& canvas_;
     QTimer* timer_;
+    // The picture at the screen's pixel density, made again when the canvas's picture changes.
+    QImage sharp_;
+    qint64 sharpFor_ = 0;
+    QSize sharpSize_;
     int phase_ = 0;
     int step_ = 1;
     bool pressed_ = false;

@@ -521,11 +521,26 @@ void EditCanvas::PaintOverlays(QPainter& painter, float xScale, float yScale) co
     }
 }
 
-void EditCanvas::Paint(QPainter& painter, int phase) const
+QImage EditCanvas::DisplayImageAt(qreal ratio) const
+{
+    if (ratio <= 1.0 || master_.isNull())
+        return display_;
+    const QSize size(qRound(display_.width() * ratio), qRound(display_.height() * ratio));
+    QImage sharp = master_.size() == size
+        ? master_
+        : master_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    sharp.setDevicePixelRatio(ratio);
+    return sharp;
+}
+
+void EditCanvas::Paint(QPainter& painter, int phase, const QImage* backdrop) const
 {
     if (display_.isNull())
         return;
-    painter.drawImage(0, 0, display_);
+    if (backdrop && !backdrop->isNull())
+        painter.drawImage(QRect(QPoint(0, 0), display_.size()), *backdrop);
+    else
+        painter.drawImage(0, 0, display_);
     PaintOverlays(painter, 1.0f, 1.0f);
     for (const CanvasOverlay& overlay : overlays_) {
         if (!overlay.selected)

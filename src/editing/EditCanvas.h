@@ -103,7 +103,12 @@ public:
 
     // Draws the display image, the overlays, the selected boxes' frames (dashes offset by `phase`) and,
     // in selection mode, the shade outside the selection. Canvas pixels from (0, 0).
-    void Paint(QPainter& painter, int phase = 0) const;
+    // `backdrop`, when given, is drawn over the canvas in place of the display image (a sharper one for
+    // high-density screens).
+    void Paint(QPainter& painter, int phase = 0, const QImage* backdrop = nullptr) const;
+    // The picture as the canvas shows it, at `ratio` device pixels per canvas pixel (the display image
+    // itself at 1 or less).
+    QImage DisplayImageAt(qreal ratio) const;
 
     // Set by every change of the canvas, cleared by the caller once saved or discarded.
     bool Changed() const { return changed_; }

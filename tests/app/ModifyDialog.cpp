@@ -133,7 +133,8 @@ TEST_F(ModifyDialogTest, AsksBeforeLeavingAChangedPictureAndSavesOnlyWhatWasKept
 {
     Slideshow& show = Show({ Quadrants("a.png"), Quadrants("b.png") });
     ModifyDialog dialog(project, 0, 0, prompter);
-    const Prompt question { "Do you want to save the pic modify?", "Query", PromptButtons::YesNoCancel };
+    const Prompt question { "Do you want to save the pic modify?", "Query", PromptButtons::YesNoCancel,
+        PromptIcon::Question, {} };
 
     Click(&dialog, "Flip horizontally");
     EXPECT_TRUE(show.pictures[0]->pictureChanged);

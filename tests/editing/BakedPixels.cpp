@@ -149,6 +149,15 @@ TEST_P(BakedPixels, TurnsFlipsAndCropsTheWholePicture)
         EXPECT_TRUE(CornersAre(replayed, c.corners));
     }
     EXPECT_EQ(ReadAll(source), before);
+
+    // On a screen of two device pixels per pixel the canvas shows the picture at that density.
+    EditCanvas canvas;
+    ASSERT_TRUE(canvas.Open(source));
+    const QImage sharp = canvas.DisplayImageAt(2.0);
+    EXPECT_EQ(sharp.size(), QSize(1320, 960));
+    EXPECT_EQ(sharp.devicePixelRatio(), 2.0);
+    EXPECT_TRUE(CornersAre(sharp, { kRed, kGreen, kBlue, kYellow }));
+    EXPECT_EQ(canvas.DisplayImageAt(1.0).size(), QSize(660, 480));
 }
 
 TEST_P(BakedPixels, DrawsTextWhereTheCanvasShowsItAtTheScaledHeight)
