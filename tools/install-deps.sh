@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ make pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-image-formats-plugins qt6-multimedia-dev libgl-dev
-  libjpeg-dev libpng-dev libtiff-dev libgif-dev libopenjp2-7-dev zlib1g-dev libwmf-dev fonts-urw-base35
+  libjpeg-dev libpng-dev libtiff-dev libgif-dev libopenjp2-7-dev zlib1g-dev libwmf-dev libheif-dev fonts-urw-base35
   libavcodec-dev libavformat-dev libavutil-dev libswresample-dev libswscale-dev ffmpeg
   fonts-liberation2 fontconfig
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -74,9 +74,9 @@ QString PictureFileFilter()
 {
     return QStringLiteral(
         "Supported files (*.bmp *.gif *.jpg *.jpeg *.png *.ico *.tif *.tiff *.wmf *.emf *.xif "
-        "*.webp);;BMP files (*.bmp);;GIF files (*.gif);;JPG files (*.jpg *.jpeg);;PNG files "
+        "*.webp *.heic *.heif);;BMP files (*.bmp);;GIF files (*.gif);;JPG files (*.jpg *.jpeg);;PNG files "
         "(*.png);;TIF files (*.tif *.tiff *.xif);;ICON files (*.ico);;WMF EMF files (*.wmf "
-        "*.emf);;WebP files (*.webp)");
+        "*.emf);;WebP files (*.webp);;HEIC files (*.heic *.heif)");
 }
 
 ThumbnailGeometry ThumbnailGeometryOf(int sizeIndex, bool showNames)

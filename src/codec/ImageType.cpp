@@ -9,7 +9,7 @@ namespace slidecaster {
 
 ImageType ImageTypeFromExtension(std::string_view extension)
 {
-    static constexpr std::array<std::pair<std::string_view, ImageType>, 22> table { {
+    static constexpr std::array<std::pair<std::string_view, ImageType>, 24> table { {
         { "bmp", ImageType::Bmp },
         { "gif", ImageType::Gif },
         { "jpg", ImageType::Jpeg },
@@ -32,6 +32,8 @@ ImageType ImageTypeFromExtension(std::string_view extension)
         { "pgm", ImageType::Pnm },
         { "ppm", ImageType::Pnm },
         { "ras", ImageType::SunRaster },
+        { "heic", ImageType::Heif },
+        { "heif", ImageType::Heif },
     } };
     std::string lower(extension);
     for (char& c : lower) {

@@ -23,6 +23,7 @@ enum class ImageType : int {
     Pgx = 13,
     Pnm = 14,
     SunRaster = 15,
+    Heif = 16, // HEIF and HEIC, read only
 };
 
 // Extension without the dot, any case ("JPG" and "jpg" alike); None for an unknown extension.

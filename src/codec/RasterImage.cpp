@@ -322,6 +322,9 @@ bool RasterImage::DecodeAs(std::span<const uint8_t> data, ImageType type)
     case ImageType::SunRaster:
         ok = DecodeSunRaster(data, image);
         break;
+    case ImageType::Heif:
+        ok = DecodeHeif(data, image);
+        break;
     case ImageType::None:
         break;
     }
@@ -385,6 +388,7 @@ bool RasterImage::EncodeAs(ImageType type, std::vector<uint8_t>& out) const
         ok = EncodeSunRaster(*this, file);
         break;
     case ImageType::Metafile: // vector formats are not written
+    case ImageType::Heif: // phone photos are read, never written
     case ImageType::None:
         break;
     }

@@ -2,6 +2,7 @@
 #include "model/PictureFile.h"
 
 #include "codec/DecodeLimits.h"
+#include "codec/QuickRead.h"
 #include "codec/RasterImage.h"
 #include "codec/ReducedDecoding.h"
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace slidecaster {
 namespace fs = std::filesystem;
@@ -45,8 +47,16 @@ std::string LowerExtension(const std::string& file)
 QImage FromRaster(const RasterImage& raster)
 {
     QImage image(raster.Width(), raster.Height(), QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
     for (int y = 0; y < raster.Height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(raster.Height() - 1 - y)); // rows are bottom-up
+        if (raster.Bpp() == 24) {
+            const uint8_t* in = raster.Row(y);
+            for (int x = 0; x < raster.Width(); ++x, in += 3)
+                line[x] = qRgb(in[2], in[1], in[0]);
+            continue;
+        }
         for (int x = 0; x < raster.Width(); ++x) {
             const PixelColor c = raster.GetPixelColor(x, y);
             line[x] = qRgb(c.red, c.green, c.blue);
@@ -55,13 +65,36 @@ QImage FromRaster(const RasterImage& raster)
     return image;
 }
 
-// The types Qt's readers lack (metafiles) through the picture codec layer, in full.
-QImage LoadWithCodec(const std::string& file)
+// The size in the header of a codec-layer type that has a cheap one (HEIF); nullopt for other types,
+// an invalid size for a damaged header.
+std::optional<QSize> CodecHeaderSize(const std::string& file)
+{
+    const ImageType type = ImageTypeFromExtension(LowerExtension(file));
+    if (!HasCheapHeader(type))
+        return std::nullopt;
+    HeaderSize size;
+    if (!ReadHeaderSize(file, type, size))
+        return QSize();
+    return QSize(size.width, size.height);
+}
+
+bool WithinFullDecodeLimits(QSize size)
+{
+    return DimensionsAcceptable(size.width(), size.height()) && Area(size) <= FullDecodePixelLimit();
+}
+
+// The types Qt's readers lack (metafiles, HEIF) through the picture codec layer: in full, or from a
+// thumbnail the file carries when that covers `atLeast`.
+QImage LoadWithCodec(const std::string& file, QSize atLeast = {})
 {
     const ImageType type = ImageTypeFromExtension(LowerExtension(file));
     if (type == ImageType::None)
         return {};
+    if (const std::optional<QSize> header = CodecHeaderSize(file); header && !WithinFullDecodeLimits(*header))
+        return {};
     RasterImage raster;
+    if (!atLeast.isEmpty() && DecodeEmbeddedThumbnail(file, type, atLeast.width(), atLeast.height(), raster))
+        return FromRaster(raster);
     if (!raster.Load(file, type))
         return {};
     return FromRaster(raster);
@@ -109,8 +142,7 @@ bool ReadHeader(QImageReader& reader, PictureHeader& header)
 bool WithinLimits(const PictureHeader& header)
 {
     if (header.route == DecodeRoute::Full)
-        return DimensionsAcceptable(header.stored.width(), header.stored.height())
-            && Area(header.stored) <= FullDecodePixelLimit();
+        return WithinFullDecodeLimits(header.stored);
     return ReducedDimensionsAcceptable(header.stored.width(), header.stored.height());
 }
 
@@ -178,6 +210,14 @@ PictureCheck CheckPictureFile(const std::string& file)
             return { PictureVerdict::TooLarge, header.upright };
         return { PictureVerdict::Readable, header.upright };
     }
+    // Costly types are judged by their header, like the types Qt reads.
+    if (const std::optional<QSize> size = CodecHeaderSize(file)) {
+        if (!size->isValid())
+            return { PictureVerdict::Unreadable, {} };
+        if (!WithinFullDecodeLimits(*size))
+            return { PictureVerdict::TooLarge, *size };
+        return { PictureVerdict::Readable, *size };
+    }
     const QImage decoded = LoadWithCodec(file);
     if (!decoded.isNull())
         return { PictureVerdict::Readable, decoded.size() };
@@ -224,6 +264,8 @@ QSize ReadPictureSize(const std::string& file)
         return WithinLimits(header) ? header.upright : QSize();
     if (reader.canRead())
         return {}; // a damaged header of a type Qt reads
+    if (const std::optional<QSize> size = CodecHeaderSize(file))
+        return size->isValid() && WithinFullDecodeLimits(*size) ? *size : QSize();
     return LoadWithCodec(file).size();
 }
 
@@ -232,7 +274,7 @@ QImage DecodePicture(const std::string& file, QSize atLeast)
     QImageReader reader(QString::fromStdString(file));
     PictureHeader header;
     if (!ReadHeader(reader, header))
-        return reader.canRead() ? QImage() : LoadWithCodec(file);
+        return reader.canRead() ? QImage() : LoadWithCodec(file, atLeast);
     if (!WithinLimits(header))
         return {};
     int factor = ReductionFactor(header.upright, atLeast);

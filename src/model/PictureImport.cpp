@@ -101,8 +101,8 @@ ImportResult FillSlideshow(
 
 bool IsAcceptedPictureFile(const std::string& path)
 {
-    static constexpr std::array<std::string_view, 12> kExtensions
-        = { "bmp", "gif", "jpg", "jpeg", "png", "ico", "tif", "tiff", "wmf", "emf", "xif", "webp" };
+    static constexpr std::array<std::string_view, 14> kExtensions = { "bmp", "gif", "jpg", "jpeg", "png",
+        "ico", "tif", "tiff", "wmf", "emf", "xif", "webp", "heic", "heif" };
     const std::string extension = LowerExtension(path);
     return !extension.empty()
         && std::find(kExtensions.begin(), kExtensions.end(), extension) != kExtensions.end();

@@ -76,15 +76,16 @@ std::string Letters(const RasterImage& image)
 
 TEST(RasterImage, ExtensionTable)
 {
-    const std::pair<const char*, ImageType> cases[] = { { "bmp", ImageType::Bmp }, { "GIF", ImageType::Gif },
-        { "jpg", ImageType::Jpeg }, { "Jpeg", ImageType::Jpeg }, { "png", ImageType::Png },
-        { "ico", ImageType::Ico }, { "tif", ImageType::Tiff }, { "tiff", ImageType::Tiff },
-        { "tga", ImageType::Tga }, { "pcx", ImageType::Pcx }, { "wbmp", ImageType::Wbmp },
-        { "wmf", ImageType::Metafile }, { "emf", ImageType::Metafile }, { "jp2", ImageType::Jp2 },
-        { "j2k", ImageType::Jp2 }, { "jpc", ImageType::Jpc }, { "j2c", ImageType::Jpc },
-        { "pgx", ImageType::Pgx }, { "pnm", ImageType::Pnm }, { "pgm", ImageType::Pnm },
-        { "ppm", ImageType::Pnm }, { "ras", ImageType::SunRaster }, { "webp", ImageType::None },
-        { "", ImageType::None }, { "jpgx", ImageType::None } };
+    const std::pair<const char*, ImageType> cases[]
+        = { { "bmp", ImageType::Bmp }, { "GIF", ImageType::Gif }, { "jpg", ImageType::Jpeg },
+              { "Jpeg", ImageType::Jpeg }, { "png", ImageType::Png }, { "ico", ImageType::Ico },
+              { "tif", ImageType::Tiff }, { "tiff", ImageType::Tiff }, { "tga", ImageType::Tga },
+              { "pcx", ImageType::Pcx }, { "wbmp", ImageType::Wbmp }, { "wmf", ImageType::Metafile },
+              { "emf", ImageType::Metafile }, { "jp2", ImageType::Jp2 }, { "j2k", ImageType::Jp2 },
+              { "jpc", ImageType::Jpc }, { "j2c", ImageType::Jpc }, { "pgx", ImageType::Pgx },
+              { "pnm", ImageType::Pnm }, { "pgm", ImageType::Pnm }, { "ppm", ImageType::Pnm },
+              { "ras", ImageType::SunRaster }, { "HEIC", ImageType::Heif }, { "heif", ImageType::Heif },
+              { "webp", ImageType::None }, { "", ImageType::None }, { "jpgx", ImageType::None } };
     for (const auto& [extension, type] : cases) {
         SCOPED_TRACE(extension);
         EXPECT_EQ(ImageTypeFromExtension(extension), type);

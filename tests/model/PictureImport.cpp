@@ -2,7 +2,11 @@
 #include "model/PictureImport.h"
 
 #include "ProjectFixture.h"
+#include "codec/DecodeLimits.h"
 #include "model/PictureFile.h"
+#include "support/HeifWriter.h"
+#include "support/PixelCheck.h"
+#include "support/TempFolder.h"
 
 #include <QBuffer>
 
@@ -236,4 +240,55 @@ TEST_F(ProjectTest, XifFilesAreTakenWhenChosenButNotFromFolders)
     const ImportResult chosen = AddSlideshowWithPictures(project, { folder + "/b.xif" });
     EXPECT_EQ(chosen.status, ImportStatus::Added);
     EXPECT_TRUE(chosen.skipped.empty());
+}
+
+TEST_F(ProjectTest, PhonePhotosInHeicAreTakenUprightAndJudgedByTheirHeader)
+{
+    const std::string folder = base / "phone";
+    std::filesystem::create_directories(folder);
+    // A landscape stored sideways, as a phone held upright writes it: left half red, right half blue.
+    QImage stored(96, 64, QImage::Format_RGB32);
+    stored.fill(qRgb(220, 30, 30));
+    for (int y = 0; y < 64; ++y)
+        for (int x = 48; x < 96; ++x)
+            stored.setPixel(x, y, qRgb(30, 40, 220));
+    const std::string photo = folder + "/IMG_0001.HEIC";
+    // Shown turned a quarter clockwise; it carries a thumbnail of 48 x 32 stored.
+    ASSERT_TRUE(slidecaster::testing::WriteHeic(stored, photo, 6, 48));
+
+    const PictureCheck check = CheckPictureFile(photo);
+    EXPECT_EQ(check.verdict, PictureVerdict::Readable) << PictureCheckText(check);
+    EXPECT_EQ(check.size, QSize(64, 96));
+    EXPECT_EQ(ReadPictureSize(photo), QSize(64, 96));
+    // Upright: the stored left half (red) is now on top.
+    const QImage drawn = DrawFittedPicture(photo, 64, 96);
+    ASSERT_EQ(drawn.size(), QSize(64, 96));
+    EXPECT_TRUE(
+        slidecaster::testing::RegionIs(drawn, QRect(16, 12, 32, 20), QColor(220, 30, 30), 14, "heic-top"));
+    EXPECT_TRUE(
+        slidecaster::testing::RegionIs(drawn, QRect(16, 64, 32, 20), QColor(30, 40, 220), 14, "heic-bottom"));
+    // A small drawing comes from the thumbnail, upright as well.
+    EXPECT_EQ(DecodePicture(photo, QSize(16, 24)).size(), QSize(32, 48));
+    const QImage small = DrawFittedPicture(photo, 16, 24);
+    EXPECT_TRUE(
+        slidecaster::testing::RegionIs(small, QRect(4, 2, 8, 6), QColor(220, 30, 30), 20, "heic-small-top"));
+    EXPECT_TRUE(slidecaster::testing::RegionIs(
+        small, QRect(4, 16, 8, 6), QColor(30, 40, 220), 20, "heic-small-bottom"));
+
+    const std::vector<ImportResult> results = ImportPictureFolders(project, { folder });
+    ASSERT_EQ(project.slideshows.size(), 1u);
+    EXPECT_EQ(project.slideshows[0]->pictures.size(), 1u);
+    EXPECT_TRUE(results[0].skipped.empty());
+
+    // The same limits as the other readers, from the header alone.
+    const uint64_t saved = DecodePixelLimit();
+    SetDecodePixelLimit(64 * 96 - 1);
+    EXPECT_EQ(CheckPictureFile(photo).verdict, PictureVerdict::TooLarge);
+    EXPECT_TRUE(ReadPictureSize(photo).isEmpty());
+    EXPECT_TRUE(DecodePicture(photo).isNull());
+    SetDecodePixelLimit(saved);
+    std::string damaged = slidecaster::testing::ReadAll(photo);
+    damaged.resize(30);
+    WriteText(folder + "/cut.heic", damaged);
+    EXPECT_EQ(CheckPictureFile(folder + "/cut.heic").verdict, PictureVerdict::Unreadable);
 }

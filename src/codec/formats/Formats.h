@@ -70,6 +70,14 @@ bool IsEmf(std::span<const uint8_t> data);
 // (the longest side at most 4096). False for a damaged header, or when nothing reached the picture.
 bool DecodeEmf(std::span<const uint8_t> data, RasterImage& image);
 
+// A HEIF/HEIC file's primary image, turned and mirrored as its container says. Decoding only.
+bool DecodeHeif(std::span<const uint8_t> data, RasterImage& image);
+// The upright size of the primary image from the container's boxes, without decoding pixels.
+bool ReadHeifSize(const std::filesystem::path& file, int& width, int& height);
+// The smallest thumbnail the file carries that covers minWidth x minHeight upright and has the primary
+// image's shape, decoded upright; false when there is none.
+bool DecodeHeifThumbnail(const std::filesystem::path& file, int minWidth, int minHeight, RasterImage& image);
+
 // Little-endian appenders shared by the encoders.
 inline void PutU8(std::vector<uint8_t>& out, unsigned v)
 {
