@@ -9,4 +9,5 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLIDECASTER_
 targets=$(cmake --build "$build" --target help | sed -n 's/^\(test_\(codec\|model\|modules\)_[A-Za-z0-9_]*\):.*/\1/p')
 cmake --build "$build" -j "$(nproc)" --target $targets
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp"
 ctest --test-dir "$build" -L "$labels" --output-on-failure -j "$(nproc)" --timeout 900

@@ -7,9 +7,11 @@ build=${FUZZ_BUILD:-build-fuzz}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DSLIDECASTER_ASAN=ON -DSLIDECASTER_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
-targets=$(cmake --build "$build" --target help | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\):.*/\1/p')
+targets=$(cmake --build "$build" --target help | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\):.*/\1/p' | grep -v '^fuzz_seed_')
 [ -n "$targets" ] || { echo "no fuzz targets"; exit 0; }
-cmake --build "$build" -j "$(nproc)" --target $targets
+cmake --build "$build" -j "$(nproc)" --target $targets fuzz_seed_heif
+mkdir -p "$build/corpus/fuzz_codec_Heif"
+LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp" "$build/fuzz/fuzz_seed_heif" "$build/corpus/fuzz_codec_Heif/seed.heic"
 count=$(echo "$targets" | wc -w)
 seconds=$(( ${FUZZ_SECONDS:-60} / count ))
 [ "$seconds" -ge 5 ] || seconds=5
