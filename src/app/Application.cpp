@@ -3,6 +3,7 @@
 
 #include "output/RunLog.h"
 #include "platform/ProgramFolders.h"
+#include "render/PoolThread.h"
 
 #include <QApplication>
 #include <QFile>
@@ -82,6 +83,7 @@ AppSession::~AppSession() = default;
 int RunApplication(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    RetireIdlePoolThreadsAtOnce(); // the window's drawing never waits for a lowered render thread
     SetApplicationNames();
     AppSession session({ SingleInstance::DefaultFolder(), {}, QCoreApplication::arguments().mid(1) });
     if (!session.IsRunningCopy())

@@ -10,8 +10,14 @@
 
 namespace slidecaster {
 
+void RetireIdlePoolThreadsAtOnce()
+{
+    QThreadPool::globalInstance()->setExpiryTimeout(0);
+}
+
 void RunOnPoolThreadAtLowestPriority(const std::function<void()>& work)
 {
+    RetireIdlePoolThreadsAtOnce();
     std::exception_ptr failure;
     std::promise<void> done;
     auto run = [&] {
@@ -44,6 +50,7 @@ bool PoolHasFreeThread()
 
 bool TryStartOnPoolThreadAtLowestPriority(std::function<void()> work)
 {
+    RetireIdlePoolThreadsAtOnce();
     return QThreadPool::globalInstance()->tryStart([work = std::move(work)] {
         LowerCurrentThreadPriority();
         work();

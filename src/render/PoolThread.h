@@ -12,6 +12,12 @@
 
 namespace slidecaster {
 
+// Lets an idle pool thread exit at once instead of after 30 s. A thread lowered for work started here
+// cannot be raised again, and a window's drawing handed to it would wait behind the encoder's threads
+// at the lowest priority; new pool threads take their creator's priority instead. The functions below
+// call this themselves; the application calls it at start-up, before the pool has any thread.
+void RetireIdlePoolThreadsAtOnce();
+
 // Runs `work` at the lowest priority on a free thread of the pool and waits for it; on a thread of its
 // own unless another pool thread stays free (a task queued behind others could wait for the caller,
 // and other threads' drawing waits for a free pool thread). An exception from `work` reaches the

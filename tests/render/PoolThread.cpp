@@ -80,4 +80,27 @@ TEST(PoolThread, TheLastFreeThreadIsLeftToShortWork)
     EXPECT_FALSE(TryStartOnPoolThreadAtLowestPriority([] {}));
 }
 
+// A thread lowered for render work is not handed other work later: it leaves the pool when idle, and
+// the pool's next thread takes the priority of the thread that starts it (a window's drawing would
+// otherwise wait behind the encoder at the lowest priority).
+TEST(PoolThread, ALoweredThreadIsNotReusedForOtherWork)
+{
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    pool.setMaxThreadCount(kPoolThreads);
+    std::promise<void> lowered;
+    ASSERT_TRUE(TryStartOnPoolThreadAtLowestPriority([&] { lowered.set_value(); }));
+    lowered.get_future().wait();
+    const int own = getpriority(PRIO_PROCESS, 0);
+    // The lowered thread may take one probe before it notices it is idle; never a second one.
+    int priority = -100;
+    for (int attempt = 0; attempt < 20 && priority != own; ++attempt) {
+        std::promise<int> probe;
+        pool.start([&] { probe.set_value(getpriority(PRIO_PROCESS, 0)); });
+        priority = probe.get_future().get();
+        if (priority != own)
+            QThread::msleep(100);
+    }
+    EXPECT_EQ(priority, own);
+}
+
 } // namespace
