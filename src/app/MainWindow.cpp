@@ -1,9 +1,11 @@
 // The main window: menus, pages, gauge and the project-level commands wired to the project.
 #include "app/MainWindow.h"
 
+#include "app/EffectsPage.h"
 #include "app/ModifyDialog.h"
 #include "app/PhotosPage.h"
 #include "app/PlaceholderPage.h"
+#include "app/ProjectTree.h"
 #include "app/SettingsDialog.h"
 #include "app/SizeGauge.h"
 #include "app/TabBurn.h"
@@ -113,6 +115,7 @@ MainWindow::~MainWindow()
     job_.reset(); // the worker is joined while the project it was started from still exists
     delete output_; // it follows the job runner's signals
     delete photos_; // its views read the project
+    delete effects_;
 }
 
 void MainWindow::BuildMenus()
@@ -153,8 +156,15 @@ void MainWindow::BuildPages()
     pages_->setDocumentMode(true);
     photos_ = new slidecaster::PhotosPage(project_, prompter_, files_);
     pages_->addTab(photos_, "Photos");
-    for (const char* name : { "Effects", "Music", "Output" })
+    effects_ = new slidecaster::EffectsPage(project_, prompter_);
+    pages_->addTab(effects_, "Effects");
+    for (const char* name : { "Music", "Output" })
         pages_->addTab(new PlaceholderPage(name), name);
+    connect(effects_, &slidecaster::EffectsPage::projectChanged, this, &MainWindow::ProjectChanged);
+    connect(this, &MainWindow::projectReplaced, effects_, &slidecaster::EffectsPage::Rebuild);
+    connect(this, &MainWindow::clearPagesRequested, effects_, [this] { effects_->Tree()->clear(); });
+    connect(this, &MainWindow::settingsApplied, effects_, [this] { effects_->Rebuild(); });
+    connect(this, &MainWindow::stopPlaybackRequested, effects_, [this] { effects_->Preview().Stop(); });
     connect(photos_, &slidecaster::PhotosPage::projectChanged, this, &MainWindow::ProjectChanged);
     connect(photos_, &slidecaster::PhotosPage::saveRequested, this, &MainWindow::RequestSave);
     connect(photos_, &slidecaster::PhotosPage::loadRequested, this, &MainWindow::RequestOpen);

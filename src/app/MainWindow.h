@@ -23,6 +23,7 @@ class QToolButton;
 
 namespace slidecaster {
 
+class EffectsPage;
 class PhotosPage;
 class SizeGauge;
 class TabBurn;
@@ -48,6 +49,7 @@ public:
     // The page selector with its four pages; a page's issue puts its page in with ReplacePage.
     QTabWidget* PageSelector() const { return pages_; }
     slidecaster::PhotosPage* Photos() const { return photos_; }
+    slidecaster::EffectsPage* Effects() const { return effects_; }
     TabBurn* Output() const { return output_; }
     void ReplacePage(int index, QWidget* page);
     // The "Settings" entry of the Project menu: the settings dialog opens from its `triggered` signal.
@@ -115,6 +117,7 @@ private:
     QTabWidget* pages_ = nullptr;
     SizeGauge* gauge_ = nullptr;
     slidecaster::PhotosPage* photos_ = nullptr;
+    slidecaster::EffectsPage* effects_ = nullptr;
     TabBurn* output_ = nullptr;
     QToolButton* openButton_ = nullptr;
     QToolButton* saveButton_ = nullptr;

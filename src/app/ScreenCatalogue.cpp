@@ -1,10 +1,12 @@
 // The screens of the application, in the order of the contact sheet.
 #include "app/ScreenCatalogue.h"
 
+#include "app/EffectsPage.h"
 #include "app/HintBalloon.h"
 #include "app/MainWindow.h"
 #include "app/ModifyDialog.h"
 #include "app/PhotosPage.h"
+#include "app/PreviewPane.h"
 #include "app/ProjectCommands.h"
 #include "app/ProjectTree.h"
 #include "app/SettingsDialog.h"
@@ -22,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -183,6 +186,33 @@ std::unique_ptr<QWidget> BakedView(MainWindow& window, int show)
     return label;
 }
 
+// The effects page part way through a preview of catalogue entry `entry`: the frame `frames` into the
+// run stays in the pane (the run is stopped so the next screens start from a quiet page).
+ScreenShot EffectsDuringPreview(MainWindow& window, int entry, int frames)
+{
+    ScreenShot shot = MainWindowAt(window, MainWindow::EffectsPage);
+    EffectsPage& page = *window.Effects();
+    int seen = 0;
+    QImage kept;
+    const QMetaObject::Connection counting = QObject::connect(
+        &page.Preview(), &PreviewDriver::frameReady, &page, [&](quint64, const QImage& frame) {
+            if (++seen == frames)
+                kept = frame;
+        });
+    page.Transitions()->setCurrentRow(entry);
+    page.PreviewSelectedTransition();
+    QElapsedTimer waited;
+    waited.start();
+    while (kept.isNull() && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QObject::disconnect(counting);
+    page.Preview().Stop();
+    QApplication::processEvents();
+    if (!kept.isNull())
+        page.Pane()->ShowFrame(kept);
+    return shot;
+}
+
 } // namespace
 
 ScreenCatalogue ApplicationScreens()
@@ -242,6 +272,30 @@ ScreenCatalogue ApplicationScreens()
     });
     screens.AddOwned(
         "output-power-off-countdown", [](MainWindow& w) { return MakeMessageBox(PowerOffCountdown(), &w); });
+    // The effects page idle and part way through previews of several kinds.
+    screens.Add("effects-idle", [](MainWindow& w) {
+        (void)w.Project().SetCurrentSlideshow(0);
+        w.Effects()->Rebuild();
+        return MainWindowAt(w, MainWindow::EffectsPage);
+    });
+    const std::pair<const char*, TransitionKind> previews[]
+        = { { "effects-preview-circle", TransitionKind::Circle },
+              { "effects-preview-blinds", TransitionKind::Blinds },
+              { "effects-preview-clock", TransitionKind::Clock },
+              { "effects-preview-cube-fly", TransitionKind::CubeFly } };
+    for (const auto& [name, kind] : previews)
+        screens.Add(name, [kind](MainWindow& w) {
+            return EffectsDuringPreview(w, EffectSetIndexOfKind(static_cast<int>(kind)), 26);
+        });
+    screens.Add("effects-preview-ended", [](MainWindow& w) {
+        ScreenShot shot = MainWindowAt(w, MainWindow::EffectsPage);
+        w.Effects()->Transitions()->setCurrentRow(
+            EffectSetIndexOfKind(static_cast<int>(TransitionKind::Door)));
+        w.Effects()->PreviewSelectedTransition();
+        w.Effects()->Preview().Stop();
+        QApplication::processEvents();
+        return shot;
+    });
     screens.AddOwned("size-gauge-half", [](MainWindow&) {
         auto gauge = std::make_unique<SizeGauge>();
         gauge->SetEstimate(2250.0f);

@@ -22,6 +22,15 @@ void DrawLetterboxed(RenderContext& c, const std::string& file)
 {
     if (!c.drawing.frameGraphics)
         return;
+    // The frame may still hold the last picture shown; the bars around this one must not show it.
+    QPainter& painter = *c.drawing.frameGraphics;
+    painter.save();
+    painter.resetTransform();
+    painter.setClipping(false);
+    painter.setOpacity(1.0);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(c.drawing.rectScreen, QColor::fromRgba(c.source.Background()));
+    painter.restore();
     const QSize frame = c.drawing.rectScreen.size();
     const QSize picture = ReadPictureSize(file);
     const QRectF rect = LetterboxRect(picture, frame);
@@ -30,8 +39,8 @@ void DrawLetterboxed(RenderContext& c, const std::string& file)
     const QImage image = DecodePicture(file, rect.size().toSize());
     if (image.isNull())
         return;
-    c.drawing.frameGraphics->setRenderHint(QPainter::SmoothPixmapTransform);
-    c.drawing.frameGraphics->drawImage(rect, image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(rect, image);
 }
 
 void ShowWithoutPacing(RenderContext& c)
