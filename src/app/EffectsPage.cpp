@@ -1,6 +1,7 @@
 // The effects page: choices wired to the slideshow operations, the transition list to the preview.
 #include "app/EffectsPage.h"
 
+#include "app/EffectsUndo.h"
 #include "app/PhotosIcons.h"
 #include "app/PreviewPane.h"
 #include "app/ProjectCommands.h"
@@ -9,6 +10,7 @@
 #include "model/ImageEffectKind.h"
 #include "model/Random.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFrame>
 #include <QImageReader>
@@ -20,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
+#include <QUndoStack>
 #include <algorithm>
 #include <filesystem>
 
@@ -243,6 +246,16 @@ void EffectsPage::BuildControls()
     custom_->setAccessibleName("Transition Effect Custom");
     connect(custom_, &QPushButton::clicked, this, &EffectsPage::EditSelectedTransition);
 
+    undo_ = new QUndoStack(this);
+    QAction* undo = undo_->createUndoAction(this);
+    undo->setShortcut(QKeySequence::Undo);
+    QAction* redo = undo_->createRedoAction(this);
+    redo->setShortcuts({ QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) });
+    for (QAction* action : { undo, redo }) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+    }
+
     timelineSlot_ = new QWidget(this);
     timelineSlot_->setObjectName("timelineSlot");
     timelineSlot_->setAccessibleName("Timeline");
@@ -433,44 +446,69 @@ void EffectsPage::AfterChange(bool timesChanged)
     emit projectChanged();
 }
 
-void EffectsPage::ApplyImageEffect(bool selectedOnly)
+void EffectsPage::Change(bool selectedOnly, const QString& text, bool timesChanged,
+    const std::function<void(Slideshow&, const std::vector<int>&)>& change)
 {
     const std::vector<int> targets = Targets(selectedOnly);
     if (targets.empty())
         return;
-    project_.Current()->SetPicturesEffect(targets, std::max(0, effects_->currentIndex()));
-    AfterChange(false);
+    Slideshow& show = *project_.Current();
+    SlideshowEffects before = CaptureEffects(show);
+    change(show, targets);
+    SlideshowEffects after = CaptureEffects(show);
+    if (!(before == after))
+        undo_->push(new EffectsChangeCommand(project_, std::move(before), std::move(after), text, [this] {
+            tree_->Refresh(project_);
+            AfterChange(false);
+        }));
+    AfterChange(timesChanged);
+}
+
+void EffectsPage::ApplyImageEffect(bool selectedOnly)
+{
+    const int initType = std::max(0, effects_->currentIndex());
+    Change(selectedOnly, "Image effect", false, [initType](Slideshow& show, const std::vector<int>& targets) {
+        show.SetPicturesEffect(targets, initType);
+    });
 }
 
 void EffectsPage::ApplyDisplayTime(bool selectedOnly)
 {
-    const std::vector<int> targets = Targets(selectedOnly);
-    if (targets.empty())
-        return;
-    project_.Current()->SetPicturesSingleTime(targets, durations_->currentIndex() + 1);
-    AfterChange(true);
+    const int seconds = durations_->currentIndex() + 1;
+    Change(selectedOnly, "Photo duration", true, [seconds](Slideshow& show, const std::vector<int>& targets) {
+        show.SetPicturesSingleTime(targets, seconds);
+    });
 }
 
 void EffectsPage::ApplyTransition(bool selectedOnly)
 {
-    const int entry = transitions_->currentRow();
-    const TransitionSettings* transition = project_.effectSet.Template(entry);
+    const TransitionSettings* transition = project_.effectSet.Template(transitions_->currentRow());
     if (!transition || transitions_->selectedItems().isEmpty())
         return;
-    const std::vector<int> targets = Targets(selectedOnly);
-    if (targets.empty())
-        return;
-    project_.Current()->SetPicturesTransition(targets, *transition);
-    AfterChange(false);
+    Change(selectedOnly, "Transition", false, [transition](Slideshow& show, const std::vector<int>& targets) {
+        show.SetPicturesTransition(targets, *transition);
+    });
 }
 
 void EffectsPage::ApplyTransitionTime(bool selectedOnly)
 {
-    const std::vector<int> targets = Targets(selectedOnly);
-    if (targets.empty())
-        return;
-    project_.Current()->SetPicturesTransitionTime(targets, std::max(0, transitionTimes_->currentIndex()));
-    AfterChange(true);
+    const int seconds = std::max(0, transitionTimes_->currentIndex());
+    Change(
+        selectedOnly, "Effect duration", true, [seconds](Slideshow& show, const std::vector<int>& targets) {
+            show.SetPicturesTransitionTime(targets, seconds);
+        });
+}
+
+void EffectsPage::Clear()
+{
+    undo_->clear();
+    tree_->clear();
+}
+
+void EffectsPage::ProjectReplaced()
+{
+    undo_->clear(); // the pictures the steps name are gone
+    Rebuild();
 }
 
 } // namespace slidecaster

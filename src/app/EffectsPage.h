@@ -20,6 +20,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class QUndoStack;
 
 namespace slidecaster {
 
@@ -62,6 +63,8 @@ public:
     const EffectsPageGeometry& Geometry() const { return geometry_; }
     // The catalogue entry the last preview played (a Random click: the entry drawn); -1 before any.
     int LastPreviewedEntry() const { return lastPreviewed_; }
+    // Every change this page made to the pictures, for Ctrl+Z and Ctrl+Shift+Z.
+    QUndoStack* UndoStack() const { return undo_; }
 
 public slots:
     // Plays the selected transition entry, again on every call (a Random entry draws anew).
@@ -73,8 +76,12 @@ public slots:
     void ApplyDisplayTime(bool selectedOnly);
     void ApplyTransition(bool selectedOnly);
     void ApplyTransitionTime(bool selectedOnly);
-    // The project was replaced, emptied or changed elsewhere: tree and choices read again.
+    // The project was changed elsewhere: the tree read again.
     void Rebuild();
+    // New or Open replaced the project: the undo history goes with the old one.
+    void ProjectReplaced();
+    // The project's slideshows are about to go: nothing may refer to them any more.
+    void Clear();
 
 signals:
     void projectChanged(); // length or contents of the project changed
@@ -95,6 +102,9 @@ private:
     // The pictures a command acts on; empty when there are none (nothing is then changed).
     std::vector<int> Targets(bool selectedOnly) const;
     void AfterChange(bool timesChanged);
+    // Applies `change` to the targets of a command and records it for undo.
+    void Change(bool selectedOnly, const QString& text, bool timesChanged,
+        const std::function<void(Slideshow&, const std::vector<int>&)>& change);
     void SelectSlideshow(int index);
 
     SlideshowProject& project_;
@@ -118,6 +128,7 @@ private:
     std::array<QPushButton*, 4> applyButtons_ {};
     std::array<QMenu*, 4> menus_ {};
     QWidget* timelineSlot_ = nullptr;
+    QUndoStack* undo_ = nullptr;
     EffectsPageGeometry geometry_;
     int lastPreviewed_ = -1;
 };

@@ -161,8 +161,8 @@ void MainWindow::BuildPages()
     for (const char* name : { "Music", "Output" })
         pages_->addTab(new PlaceholderPage(name), name);
     connect(effects_, &slidecaster::EffectsPage::projectChanged, this, &MainWindow::ProjectChanged);
-    connect(this, &MainWindow::projectReplaced, effects_, &slidecaster::EffectsPage::Rebuild);
-    connect(this, &MainWindow::clearPagesRequested, effects_, [this] { effects_->Tree()->clear(); });
+    connect(this, &MainWindow::projectReplaced, effects_, &slidecaster::EffectsPage::ProjectReplaced);
+    connect(this, &MainWindow::clearPagesRequested, effects_, &slidecaster::EffectsPage::Clear);
     connect(this, &MainWindow::settingsApplied, effects_, [this] { effects_->Rebuild(); });
     connect(this, &MainWindow::stopPlaybackRequested, effects_, [this] { effects_->Preview().Stop(); });
     connect(photos_, &slidecaster::PhotosPage::projectChanged, this, &MainWindow::ProjectChanged);

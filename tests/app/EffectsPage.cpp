@@ -14,11 +14,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <gtest/gtest.h>
 
 using namespace slidecaster;
@@ -317,4 +319,57 @@ TEST_F(EffectsPageTest, CustomNeedsAnEntryAndTransitionApplyNeedsOne)
     page.EditSelectedTransition();
     EXPECT_EQ(prompter.asked.size(), 1u);
     EXPECT_EQ(show.pictures.size(), 2u);
+}
+
+TEST_F(EffectsPageTest, UndoAndRedoOfAppliedChanges)
+{
+    Slideshow& show = AddSlideshow(3);
+    for (const auto& picture : show.pictures)
+        picture->settings.effect.singleSeconds = 4;
+    show.RecalcTiming();
+    const int durationBefore = show.DurationSeconds();
+    window.show();
+    window.PageSelector()->setCurrentIndex(MainWindow::EffectsPage);
+    page.DurationList()->setCurrentIndex(9); // 10 s
+    Trigger(page.DurationMenu(), 0);
+    ChooseTransition(EffectSetIndexOfKind(static_cast<int>(TransitionKind::Shutter)));
+    selected = { 1 };
+    Trigger(page.TransitionMenu(), 1);
+    ASSERT_EQ(page.UndoStack()->count(), 2);
+    const auto kindOf
+        = [&](int i) { return show.pictures[static_cast<std::size_t>(i)]->settings.effect.transition->kind; };
+    const int shutter = static_cast<int>(TransitionKind::Shutter);
+    EXPECT_EQ(kindOf(1), shutter);
+
+    // Ctrl+Z in the page takes the transition back, then the durations; Ctrl+Shift+Z brings both again.
+    auto key = [&](QKeySequence sequence) {
+        for (QAction* action : page.actions())
+            if (action->shortcuts().contains(sequence) && action->isEnabled()) {
+                EXPECT_EQ(action->shortcutContext(), Qt::WidgetWithChildrenShortcut);
+                action->trigger();
+                return;
+            }
+        ADD_FAILURE() << "nothing answers " << sequence.toString().toStdString();
+    };
+    key(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_NE(kindOf(1), shutter);
+    EXPECT_EQ(show.pictures[0]->settings.effect.singleSeconds, 10);
+    key(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    for (const auto& picture : show.pictures)
+        EXPECT_EQ(picture->settings.effect.singleSeconds, 4);
+    EXPECT_EQ(show.DurationSeconds(), durationBefore);
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    EXPECT_EQ(show.pictures[2]->settings.effect.singleSeconds, 10);
+    EXPECT_EQ(kindOf(1), shutter);
+    EXPECT_NE(kindOf(0), shutter);
+
+    // A picture deleted meanwhile is skipped; the others still go back.
+    show.pictures.erase(show.pictures.begin() + 1);
+    page.UndoStack()->undo();
+    page.UndoStack()->undo();
+    EXPECT_EQ(show.pictures[1]->settings.effect.singleSeconds, 4);
+
+    window.Commands().hooks.projectReplaced(); // New or Open: the history goes with the project
+    EXPECT_EQ(page.UndoStack()->count(), 0);
 }
