@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds the photos page's tests with ThreadSanitizer and runs the ones where thumbnails load on worker
-# threads while the page deletes, moves and turns pictures and replaces the project. Qt itself is not
+# Builds the photos page's and the preview drivers' tests with ThreadSanitizer and runs the ones where
+# thumbnails load on worker threads while the page deletes, moves and turns pictures and replaces the
+# project, and where previews render while their templates are edited and their pictures deleted. Qt itself is not
 # instrumented, so a race whose innermost frame lies in Qt is suppressed; a race in our code is not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-tsan}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLIDECASTER_TSAN=ON >/dev/null
 # The build-time generators (sample pictures, music) run instrumented too; their reports are not ours.
-TSAN_OPTIONS="report_bugs=0 exitcode=0" cmake --build "$build" -j "$(nproc)" --target test_app_PhotosPage
+TSAN_OPTIONS="report_bugs=0 exitcode=0" cmake --build "$build" -j "$(nproc)" --target test_app_PhotosPage test_preview_PreviewDrivers
 suppressions=$(mktemp)
 trap 'rm -f "$suppressions"' EXIT
 # Queued calls hand their arguments over through Qt's event queue, whose locks TSan cannot see.
@@ -17,4 +18,7 @@ export QT_QPA_PLATFORM=offscreen
 cd "$build/tests"
 for run in 1 2 3; do
   ./test_app_PhotosPage --gtest_filter='*Thumbnail*:*Selections*:*QuickTurns*'
+done
+for run in 1 2 3; do
+  ./test_preview_PreviewDrivers
 done

@@ -284,6 +284,15 @@ TEST_F(EffectsPageTest, EveryClickPlaysTheEntryAgainAndRandomDrawsEachTime)
     EXPECT_EQ(page.Preview().CurrentRun(), first + 7);
     EXPECT_EQ(list->currentRow(), 0);
 
+    // An arrow key moves the selection and plays the entry it lands on.
+    ChooseTransition(5);
+    const quint64 beforeKey = page.Preview().CurrentRun();
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(list, &right);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return page.Preview().CurrentRun() == beforeKey + 1; }));
+    EXPECT_EQ(page.LastPreviewedEntry(), list->currentRow());
+    EXPECT_NE(list->currentRow(), 5);
+
     window.PageSelector()->setCurrentIndex(MainWindow::PhotosPage); // hidden: the preview stops
     EXPECT_FALSE(SharedPreviewGate().IsRunning());
 }

@@ -95,7 +95,9 @@ int main(int argc, char** argv)
         const int kind = KindOfEffectSetIndex(index);
         const TransitionKindInfo* info = FindTransitionKindInfo(kind);
         const QString file = covers + "/" + QString::fromUtf8(info->coverFile);
-        const QImage cover = IsConcreteTransitionKind(kind) ? RenderKind(kind, from, to, coverSize, 0.45)
+        // Flip is edge-on half way through; earlier it still shows both faces.
+        const double share = kind == static_cast<int>(TransitionKind::Flip) ? 0.25 : 0.45;
+        const QImage cover = IsConcreteTransitionKind(kind) ? RenderKind(kind, from, to, coverSize, share)
                                                             : RandomCover(from, to, coverSize);
         if (cover.isNull() || !cover.save(file, "JPG", 92)) {
             std::fprintf(stderr, "make-covers: cannot write %s\n", qPrintable(file));
@@ -104,7 +106,7 @@ int main(int argc, char** argv)
         if (!IsConcreteTransitionKind(kind))
             continue;
         // Icons for the film strip: drawn at twice the size for scaled screens, the small one from it.
-        const QImage large = RenderKind(kind, from, to, QSize(80, 60), 0.45);
+        const QImage large = RenderKind(kind, from, to, QSize(80, 60), share);
         const QString stem = icons + "/" + QFileInfo(QString::fromUtf8(info->coverFile)).completeBaseName();
         const QImage small = large.scaled(40, 30, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (large.isNull() || !large.save(stem + "@2x.png") || !small.save(stem + ".png")) {
