@@ -12,6 +12,7 @@
 #include "preview/TransitionPreview.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QListWidget>
 #include <QTabWidget>
 #include <cstdio>
@@ -35,7 +36,8 @@ double CpuSeconds()
 // Arrival times of one run's frames on the GUI thread, and what the run cost.
 struct RunFigures {
     int frames = 0;
-    int late = 0; // frames that came more than one interval after they were due
+    int late = 0; // frames that came more than half an interval after they were due
+    double worstGapMs = 0;
     double fps = 0;
     double coreShare = 0;
     double worstLatenessMs = 0;
@@ -49,26 +51,34 @@ template <typename Start> RunFigures MeasureRun(PreviewDriver& driver, int inter
     bool ended = false;
     const auto frames = QObject::connect(&driver, &PreviewDriver::frameReady,
         [&](quint64, const QImage&) { arrivals.push_back(clock.nsecsElapsed()); });
-    const auto end = QObject::connect(&driver, &PreviewDriver::finished, [&](quint64, int) { ended = true; });
+    // Waits in an event loop, not by polling, so the CPU figure is what the preview itself costs.
+    QEventLoop loop;
+    const auto end = QObject::connect(&driver, &PreviewDriver::finished, [&](quint64, int) {
+        ended = true;
+        loop.quit();
+    });
     LatenessProbe probe;
     const double cpuBefore = CpuSeconds();
     clock.start();
     start();
-    ProcessEventsUntil([&] { return ended; });
+    if (!ended)
+        loop.exec();
     const double wall = clock.nsecsElapsed() / 1e9;
     figures.coreShare = (CpuSeconds() - cpuBefore) / wall;
     figures.worstLatenessMs = probe.WorstMs();
     QObject::disconnect(frames);
     QObject::disconnect(end);
-    // The first and last frames are still pictures shown outside the paced run.
+    // The first and last frames are still pictures shown outside the paced run. A frame is due one
+    // interval after the one before it; loading a step's picture is part of the run, so it counts.
     if (arrivals.size() > 3) {
-        const qint64 first = arrivals[1];
+        const qint64 interval = intervalMs * 1'000'000LL;
         for (std::size_t k = 2; k + 1 < arrivals.size(); ++k) {
-            const qint64 due = first + static_cast<qint64>(k - 1) * intervalMs * 1'000'000;
-            if (arrivals[k] - due > intervalMs * 1'000'000)
+            const qint64 gap = arrivals[k] - arrivals[k - 1];
+            figures.worstGapMs = std::max(figures.worstGapMs, gap / 1e6);
+            if (gap > interval * 3 / 2)
                 ++figures.late;
         }
-        figures.fps = (arrivals.size() - 3) / ((arrivals[arrivals.size() - 2] - first) / 1e9);
+        figures.fps = (arrivals.size() - 3) / ((arrivals[arrivals.size() - 2] - arrivals[1]) / 1e9);
     }
     figures.frames = static_cast<int>(arrivals.size());
     return figures;
@@ -76,9 +86,9 @@ template <typename Start> RunFigures MeasureRun(PreviewDriver& driver, int inter
 
 void Print(const char* what, QSize size, int rate, const RunFigures& f)
 {
-    std::printf("%-22s %4dx%-4d %d fps: %4d frames, %.2f fps held, %d late, %.0f%% of a core, GUI lateness "
-                "worst %.1f ms\n",
-        what, size.width(), size.height(), rate, f.frames, f.fps, f.late, f.coreShare * 100.0,
+    std::printf("%-18s %4dx%-4d %d fps: %4d frames, %.2f fps held, %d late (worst gap %.0f ms), %.0f%% of a "
+                "core, GUI lateness worst %.1f ms\n",
+        what, size.width(), size.height(), rate, f.frames, f.fps, f.late, f.worstGapMs, f.coreShare * 100.0,
         f.worstLatenessMs);
 }
 
@@ -121,7 +131,7 @@ int main(int argc, char** argv)
         firstFrame.Worst(), runs);
 
     const std::string samples = (CurrentProgramFolders().data / "menu_pic").string();
-    auto wipe = NewTransition(TransitionKind::Circle);
+    auto circle = NewTransition(TransitionKind::Circle);
     Slideshow show;
     for (int i = 0; i < 3; ++i) {
         auto picture = std::make_unique<PictureItem>();
@@ -144,7 +154,7 @@ int main(int argc, char** argv)
             request.pictureA = samples + "/0.jpg";
             request.pictureB = samples + "/1.jpg";
             request.imageEffect = ToInt(ImageEffectKind::ZoomCenterIn);
-            request.transition = wipe.get();
+            request.transition = circle.get();
             Print("transition preview", size, rate,
                 MeasureRun(transitions, interval, [&] { (void)transitions.Start(request); }));
 

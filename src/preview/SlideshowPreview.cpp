@@ -44,6 +44,8 @@ quint64 SlideshowPreview::Start(const Slideshow& slideshow, const SlideshowPrevi
             context.pacing.windowGraphics = &sink;
             context.pacing.stopEvent = &stop;
             context.pacing.frameInterval = pace.frameIntervalMs;
+            // The next picture is decoded while the current one shows, so a step starts on time.
+            context.decodeAhead.enabled = true;
             const RenderResult result = RunRenderSteps(context, pace.framesPerSecond, source->PictureCount());
             (void)EndRender(context);
             return result;

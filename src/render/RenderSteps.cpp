@@ -233,10 +233,17 @@ RenderResult EmitFrameOf(RenderContext& c, const QImage& frame)
             c.encode.progressCallback(static_cast<int>(std::clamp(c.encode.progress, 0.0, 65535.0)));
     } else {
         if (!c.pacing.windowGraphics || c.pacing.windowGraphics->WantsPacing()) {
+            // Frames keep to a fixed schedule: timing each from the moment the last one went out adds
+            // every wake-up's overshoot, and a 25 fps preview drifts to 24. A frame more than one
+            // interval behind (a slow decode) starts the schedule afresh instead of rushing to catch up.
+            const std::uint32_t interval = static_cast<std::uint32_t>(std::max(c.pacing.frameInterval, 0));
             const std::uint32_t elapsed = TickCount() - c.pacing.lastTick;
-            if (elapsed < static_cast<std::uint32_t>(std::max(c.pacing.frameInterval, 0)))
-                SleepMilliseconds(static_cast<std::uint32_t>(c.pacing.frameInterval) - elapsed);
-            c.pacing.lastTick = TickCount();
+            if (elapsed < interval)
+                SleepMilliseconds(interval - elapsed);
+            if (elapsed < 2 * interval)
+                c.pacing.lastTick += interval;
+            else
+                c.pacing.lastTick = TickCount();
         }
         ShowWithoutPacing(c);
     }
