@@ -347,7 +347,9 @@ bool EffectsPage::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_Down:
         case Qt::Key_Home:
         case Qt::Key_End:
-            // Played once the list has moved its selection.
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // Played once the list has moved its selection (Enter plays the entry again).
             QMetaObject::invokeMethod(this, &EffectsPage::PreviewSelectedTransition, Qt::QueuedConnection);
             break;
         default:
