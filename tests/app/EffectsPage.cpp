@@ -6,6 +6,7 @@
 #include "app/PreviewPane.h"
 #include "app/ProjectTree.h"
 #include "app/ScratchProgramFolder.h"
+#include "app/TransitionIcons.h"
 #include "model/Random.h"
 #include "support/DialogDriver.h"
 #include "support/Fakes.h"
@@ -381,4 +382,18 @@ TEST_F(EffectsPageTest, UndoAndRedoOfAppliedChanges)
 
     window.Commands().hooks.projectReplaced(); // New or Open: the history goes with the project
     EXPECT_EQ(page.UndoStack()->count(), 0);
+}
+
+TEST(TransitionIcons, EveryKindHasItsRenderedIconAtBothScales)
+{
+    ScratchProgramFolder folder { SLIDECASTER_PROGRAM_DIR };
+    for (int kind = 0; kind < kConcreteTransitionKinds; ++kind) {
+        const QIcon icon = TransitionIcon(kind);
+        ASSERT_FALSE(icon.isNull()) << kind;
+        const QList<QSize> sizes = icon.availableSizes();
+        EXPECT_TRUE(sizes.contains(QSize(40, 30))) << kind;
+        EXPECT_TRUE(sizes.contains(QSize(80, 60))) << kind;
+    }
+    EXPECT_TRUE(TransitionIcon(static_cast<int>(TransitionKind::Random)).isNull());
+    EXPECT_TRUE(TransitionIcon(-1).isNull());
 }
