@@ -13,8 +13,11 @@ PreviewDriver::PreviewDriver(PreviewGate& gate, QObject* parent)
 
 PreviewDriver::~PreviewDriver()
 {
-    if (runActive_)
-        gate_.StopPreview();
+    if (!runActive_)
+        return;
+    gate_.StopPreview();
+    // The worker may still be posting its end to this object.
+    gate_.JoinEndedWorker();
 }
 
 void PreviewDriver::Stop()

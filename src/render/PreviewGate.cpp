@@ -75,6 +75,13 @@ void PreviewGate::Start(Work work, Closing closing, const Dispatch& dispatch)
     });
 }
 
+void PreviewGate::JoinEndedWorker()
+{
+    std::unique_lock lock(mutex_);
+    if (!running_)
+        JoinFinishedWorker(lock);
+}
+
 bool PreviewGate::IsRunning() const
 {
     std::lock_guard lock(mutex_);

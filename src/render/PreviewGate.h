@@ -34,6 +34,10 @@ public:
     // the caller dispatch events.
     void StopPreview(const Dispatch& dispatch = {});
 
+    // Waits until a worker that has ended has also left its closing, so nothing it reports to may go
+    // before. Call after StopPreview.
+    void JoinEndedWorker();
+
     bool IsRunning() const;
     bool IsStopping() const;
 

@@ -87,3 +87,20 @@ TEST(PreviewGate, StopWithNothingRunningReturnsAtOnce)
     EXPECT_FALSE(gate.IsRunning());
     EXPECT_FALSE(gate.IsStopping());
 }
+
+TEST(PreviewGate, JoiningAnEndedWorkerWaitsForItsClosing)
+{
+    // The closing reports to an owner that may be about to go; the owner waits for it to finish.
+    PreviewGate gate;
+    std::atomic<bool> closed { false };
+    gate.Start([](Event&) { return 0; },
+        [&](int) {
+            std::this_thread::sleep_for(50ms);
+            closed = true;
+        });
+    while (gate.IsRunning())
+        std::this_thread::sleep_for(1ms);
+    gate.StopPreview();
+    gate.JoinEndedWorker();
+    EXPECT_TRUE(closed);
+}
