@@ -11,8 +11,9 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLIDECASTER_
 TSAN_OPTIONS="report_bugs=0 exitcode=0" cmake --build "$build" -j "$(nproc)" --target test_app_PhotosPage test_preview_PreviewDrivers
 suppressions=$(mktemp)
 trap 'rm -f "$suppressions"' EXIT
-# Queued calls hand their arguments over through Qt's event queue, whose locks TSan cannot see.
-printf 'race_top:libQt6Core.so\nrace_top:libQt6Gui.so\nrace_top:libQt6Widgets.so\nrace:QMetaCallEvent\nrace_top:QtPrivate::FunctorCall\ncalled_from_lib:libQt6Core.so.6\ncalled_from_lib:libQt6Gui.so.6\ncalled_from_lib:libQt6Widgets.so.6\n' > "$suppressions"
+# Queued calls hand their arguments over through Qt's event queue, and the decode-ahead its job through
+# Qt's thread pool, whose locks TSan cannot see.
+printf 'race_top:libQt6Core.so\nrace_top:libQt6Gui.so\nrace_top:libQt6Widgets.so\nrace:QMetaCallEvent\nrace_top:QtPrivate::FunctorCall\ncalled_from_lib:libQt6Core.so.6\ncalled_from_lib:libQt6Gui.so.6\ncalled_from_lib:libQt6Widgets.so.6\nrace:PoolThread.cpp\n' > "$suppressions"
 export TSAN_OPTIONS="halt_on_error=1 history_size=7 second_deadlock_stack=1 suppressions=$suppressions"
 export QT_QPA_PLATFORM=offscreen
 cd "$build/tests"

@@ -1,22 +1,36 @@
 // What the two preview drivers share.
 #include "preview/PreviewDriver.h"
 
-#include <QMetaObject>
-
 namespace slidecaster {
 
 PreviewDriver::PreviewDriver(PreviewGate& gate, QObject* parent)
     : QObject(parent)
     , gate_(gate)
 {
+    // Posted, never waited for: the worker must not depend on the GUI thread to end.
+    connect(
+        this, &PreviewDriver::framePosted, this,
+        [this](quint64 run, const QImage& frame) {
+            if (run == run_)
+                emit frameReady(run, frame);
+        },
+        Qt::QueuedConnection);
+    connect(
+        this, &PreviewDriver::finishPosted, this,
+        [this](quint64 run, int result) {
+            if (run != run_)
+                return; // an earlier run, already replaced: its end must not end the new one
+            runActive_ = false;
+            RunFinished(run, result);
+        },
+        Qt::QueuedConnection);
 }
 
 PreviewDriver::~PreviewDriver()
 {
-    if (!runActive_)
-        return;
-    gate_.StopPreview();
-    // The worker may still be posting its end to this object.
+    if (runActive_)
+        gate_.StopPreview();
+    // A worker whose end has even been delivered may still be inside the call that posted it.
     gate_.JoinEndedWorker();
 }
 
@@ -38,27 +52,12 @@ quint64 PreviewDriver::BeginRun()
 
 void PreviewDriver::PostFrame(quint64 run, const QImage& frame)
 {
-    // Posted, never waited for: the worker must not depend on the GUI thread to end.
-    QMetaObject::invokeMethod(
-        this,
-        [this, run, frame] {
-            if (run == run_)
-                emit frameReady(run, frame);
-        },
-        Qt::QueuedConnection);
+    emit framePosted(run, frame, QPrivateSignal());
 }
 
 void PreviewDriver::PostFinished(quint64 run, int result)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, run, result] {
-            if (run != run_)
-                return; // an earlier run, already replaced: its end must not end the new one
-            runActive_ = false;
-            RunFinished(run, result);
-        },
-        Qt::QueuedConnection);
+    emit finishPosted(run, result, QPrivateSignal());
 }
 
 void PreviewDriver::RunFinished(quint64 run, int result)

@@ -41,6 +41,10 @@ signals:
     // Run `run` has ended with its RenderResult (0 all shown, 2 stopped); its worker is gone.
     void finished(quint64 run, int result);
 
+    // The worker's hand-over to this object's thread (queued); listen to the two above instead.
+    void framePosted(quint64 run, const QImage& frame, QPrivateSignal);
+    void finishPosted(quint64 run, int result, QPrivateSignal);
+
 protected:
     // A new run id; from now on only this run's frames and end are delivered.
     quint64 BeginRun();
