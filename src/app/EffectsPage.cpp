@@ -2,11 +2,13 @@
 #include "app/EffectsPage.h"
 
 #include "app/EffectsUndo.h"
+#include "app/ModelUndo.h"
 #include "app/PhotosIcons.h"
 #include "app/PreviewPane.h"
 #include "app/ProjectCommands.h"
 #include "app/ProjectTree.h"
 #include "app/TemplateEditing.h"
+#include "app/Timeline.h"
 #include "model/ImageEffectKind.h"
 #include "model/Random.h"
 
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QUndoStack>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
 
@@ -150,6 +153,7 @@ EffectsPage::EffectsPage(SlideshowProject& project, Prompter& prompter, QWidget*
 EffectsPage::~EffectsPage()
 {
     preview_.Stop();
+    delete strip_; // before the undo history it refers to
 }
 
 void EffectsPage::BuildControls()
@@ -259,6 +263,28 @@ void EffectsPage::BuildControls()
     timelineSlot_ = new QWidget(this);
     timelineSlot_->setObjectName("timelineSlot");
     timelineSlot_->setAccessibleName("Timeline");
+    BuildStrip();
+}
+
+void EffectsPage::BuildStrip()
+{
+    stripUndo_ = std::make_unique<ModelUndo>(project_);
+    strip_ = new Timeline(project_, *stripUndo_, timelineSlot_);
+    auto* layout = new QVBoxLayout(timelineSlot_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(strip_);
+    SetSelectionSource([this] { return strip_->SelectedPictures(); });
+    connect(strip_, &Timeline::transitionClicked, this,
+        [this](int, int picture) { ShowTransitionOfPicture(picture); });
+    connect(strip_, &Timeline::slideshowChanged, this, [this] {
+        project_.CheckOutputSize();
+        tree_->Refresh(project_);
+        emit projectChanged();
+    });
+    connect(
+        this, &EffectsPage::picturesChanged, strip_, [this] { strip_->ShowSlideshow(project_.Current()); });
+    connect(this, &EffectsPage::currentSlideshowChanged, strip_,
+        [this] { strip_->ShowSlideshow(project_.Current()); });
 }
 
 QMenu* EffectsPage::MakeApplyMenu(
@@ -364,6 +390,7 @@ void EffectsPage::Rebuild()
     if (project_.currentSlideshow < 0 && !project_.slideshows.empty())
         (void)project_.SetCurrentSlideshow(0);
     tree_->Rebuild(project_);
+    strip_->ShowSlideshow(project_.Current());
 }
 
 void EffectsPage::SelectSlideshow(int index)
@@ -504,12 +531,15 @@ void EffectsPage::ApplyTransitionTime(bool selectedOnly)
 void EffectsPage::Clear()
 {
     undo_->clear();
+    stripUndo_->Clear();
+    strip_->Clear();
     tree_->clear();
 }
 
 void EffectsPage::ProjectReplaced()
 {
     undo_->clear(); // the pictures the steps name are gone
+    stripUndo_->Clear();
     Rebuild();
 }
 

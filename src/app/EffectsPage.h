@@ -5,12 +5,14 @@
 
 #include "app/EffectsPageLayout.h"
 #include "app/Prompter.h"
+#include "app/Timeline.h"
 #include "model/SlideshowProject.h"
 #include "preview/TransitionPreview.h"
 
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -24,6 +26,7 @@ class QUndoStack;
 
 namespace slidecaster {
 
+class ModelUndo;
 class PreviewPane;
 class ProjectTree;
 
@@ -38,13 +41,16 @@ class EffectsPage final : public QWidget {
     Q_OBJECT
 public:
     // The drag format of a transition entry: its catalogue index as decimal text.
-    static constexpr const char* kTransitionMimeType = "application/x-slidecaster-transition-effect";
+    // A transition dragged from the list is one the film strip takes.
+    static constexpr const char* kTransitionMimeType = Timeline::kTransitionMimeType;
 
     EffectsPage(SlideshowProject& project, Prompter& prompter, QWidget* parent = nullptr);
     ~EffectsPage() override;
 
     // Where the film strip goes: an empty child with the strip's geometry, for the strip to fill.
     QWidget* TimelineSlot() const { return timelineSlot_; }
+    // The film strip of the current slideshow, in the slot.
+    Timeline* Strip() const { return strip_; }
     // Who tells which pictures of the current slideshow are selected (the film strip). Without one,
     // nothing counts as selected.
     void SetSelectionSource(std::function<std::vector<int>()> source) { selection_ = std::move(source); }
@@ -106,6 +112,7 @@ private:
     void Change(bool selectedOnly, const QString& text, bool timesChanged,
         const std::function<void(Slideshow&, const std::vector<int>&)>& change);
     void SelectSlideshow(int index);
+    void BuildStrip();
 
     SlideshowProject& project_;
     Prompter& prompter_;
@@ -128,6 +135,8 @@ private:
     std::array<QPushButton*, 4> applyButtons_ {};
     std::array<QMenu*, 4> menus_ {};
     QWidget* timelineSlot_ = nullptr;
+    std::unique_ptr<ModelUndo> stripUndo_; // outlives the strip, which the destructor deletes first
+    Timeline* strip_ = nullptr;
     QUndoStack* undo_ = nullptr;
     EffectsPageGeometry geometry_;
     int lastPreviewed_ = -1;

@@ -927,6 +927,20 @@ QString Timeline::ToolTipAt(QPoint point) const
         .arg(QString::fromUtf8(ImageEffectName(picture->settings.effect.effectId)));
 }
 
+bool Timeline::event(QEvent* event)
+{
+    // While the strip has the focus its own undo and redo come before any page-wide shortcut.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
+            || key->keyCombination() == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
 bool Timeline::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {

@@ -2,6 +2,7 @@
 // one in orange.
 #include "app/TimelineIcons.h"
 
+#include "app/TransitionIcons.h"
 #include "model/TransitionKind.h"
 
 #include <QLinearGradient>
@@ -155,6 +156,14 @@ void DrawKind(QPainter& p, TransitionKind kind, const QRectF& r)
 QImage TransitionIconImage(int kind, QSize size, qreal devicePixelRatio)
 {
     const qreal ratio = std::max<qreal>(1.0, devicePixelRatio);
+    // The icons the build renders from the transitions themselves; the drawn ones stand in for Random
+    // and for a program folder without them.
+    const QIcon rendered = TransitionIcon(kind);
+    if (!rendered.isNull()) {
+        QImage image = rendered.pixmap(size, ratio).toImage();
+        image.setDevicePixelRatio(ratio);
+        return image;
+    }
     QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);

@@ -6,6 +6,7 @@
 #include "app/PreviewPane.h"
 #include "app/ProjectTree.h"
 #include "app/ScratchProgramFolder.h"
+#include "app/Timeline.h"
 #include "app/TransitionIcons.h"
 #include "model/Random.h"
 #include "support/DialogDriver.h"
@@ -396,4 +397,37 @@ TEST(TransitionIcons, EveryKindHasItsRenderedIconAtBothScales)
     }
     EXPECT_TRUE(TransitionIcon(static_cast<int>(TransitionKind::Random)).isNull());
     EXPECT_TRUE(TransitionIcon(-1).isNull());
+}
+
+TEST_F(EffectsPageTest, TheStripShowsTheCurrentSlideshowAndUndoesItsOwnChanges)
+{
+    Slideshow& show = AddSlideshow(3);
+    window.show();
+    window.PageSelector()->setCurrentIndex(MainWindow::EffectsPage);
+    Timeline& strip = *page.Strip();
+    strip.SelectAll();
+    EXPECT_EQ(strip.SelectedPictures(), (std::vector<int> { 0, 1, 2 }));
+    const int before = show.pictures[0]->settings.effect.singleSeconds;
+    ASSERT_TRUE(strip.SetPictureDuration(false, before + 5));
+    EXPECT_EQ(show.pictures[2]->settings.effect.singleSeconds, before + 5);
+
+    // With the strip focused, Ctrl+Z is the strip's own: it overrides the page's shortcut and takes
+    // back the strip's change, leaving the page's history alone.
+    strip.setFocus();
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Z, Qt::ControlModifier);
+    override.ignore();
+    QApplication::sendEvent(&strip, &override);
+    EXPECT_TRUE(override.isAccepted());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::sendEvent(&strip, &press);
+    EXPECT_EQ(show.pictures[2]->settings.effect.singleSeconds, before);
+    EXPECT_EQ(page.UndoStack()->count(), 0);
+
+    // The page's commands act on what the strip has selected.
+    page.SetSelectionSource([&] { return strip.SelectedPictures(); });
+    strip.SelectPictures({ 1 });
+    page.DurationList()->setCurrentIndex(9); // 10 s
+    Trigger(page.DurationMenu(), 1);
+    EXPECT_EQ(show.pictures[1]->settings.effect.singleSeconds, 10);
+    EXPECT_EQ(show.pictures[0]->settings.effect.singleSeconds, before);
 }
