@@ -1,4 +1,4 @@
-// Running a whole render, or a piece of one, on a thread of Qt's global thread pool.
+// Running a whole render on a thread of Qt's global thread pool.
 #include "render/PoolThread.h"
 
 #include "platform/ThreadPriority.h"
@@ -40,21 +40,6 @@ void RunOnPoolThreadAtLowestPriority(const std::function<void()>& work)
     }
     if (failure)
         std::rethrow_exception(failure);
-}
-
-bool PoolHasFreeThread()
-{
-    const QThreadPool& pool = *QThreadPool::globalInstance();
-    return pool.activeThreadCount() < pool.maxThreadCount();
-}
-
-bool TryStartOnPoolThreadAtLowestPriority(std::function<void()> work)
-{
-    RetireIdlePoolThreadsAtOnce();
-    return QThreadPool::globalInstance()->tryStart([work = std::move(work)] {
-        LowerCurrentThreadPriority();
-        work();
-    });
 }
 
 } // namespace slidecaster

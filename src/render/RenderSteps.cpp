@@ -3,16 +3,17 @@
 
 #include "model/Random.h"
 #include "platform/Clock.h"
+#include "platform/ThreadPriority.h"
 #include "render/BlurredCover.h"
 #include "render/Fitting.h"
 #include "render/ImageEffect.h"
 #include "render/PictureDecoder.h"
-#include "render/PoolThread.h"
 #include "render/Renderers.h"
 
 #include <algorithm>
 #include <future>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 namespace slidecaster {
@@ -145,22 +146,26 @@ DecodedPicture DecodeForStep(std::string file, ImageEffectKind kind, QSize frame
 }
 
 // Starts decoding the picture of the step after the current one, when the run plans ahead and none is
-// decoding yet. With no pool thread free (the last decode's thread may not be back yet), every frame of
-// the step tries again.
+// decoding yet. Should no thread start, every frame of the step tries again.
 void DecodeNextAhead(RenderContext& c)
 {
     const int next = c.step.pictureIndex + 1;
     if (!c.decodeAhead.enabled || c.decodeAhead.nextPicture.valid()
-        || next >= static_cast<int>(c.decodeAhead.plannedEffects.size()) || !PoolHasFreeThread())
+        || next >= static_cast<int>(c.decodeAhead.plannedEffects.size()))
         return;
     const QSize frame(c.drawing.pictureState.frameWidth, c.drawing.pictureState.frameHeight);
-    auto decode = std::make_shared<std::packaged_task<DecodedPicture()>>(
-        [file = c.source.PictureFile(next),
-            kind = c.decodeAhead.plannedEffects[static_cast<std::size_t>(next)],
-            frame] { return DecodeForStep(file, kind, frame); });
-    std::future<DecodedPicture> decoded = decode->get_future();
-    if (TryStartOnPoolThreadAtLowestPriority([decode] { (*decode)(); }))
-        c.decodeAhead.nextPicture = std::move(decoded);
+    try {
+        // A thread of its own, not a pool thread: lowered, a pool thread would keep its low priority
+        // for whatever it is handed next, a window's drawing among it.
+        c.decodeAhead.nextPicture = std::async(std::launch::async,
+            [file = c.source.PictureFile(next),
+                kind = c.decodeAhead.plannedEffects[static_cast<std::size_t>(next)], frame] {
+                LowerCurrentThreadPriority();
+                return DecodeForStep(file, kind, frame);
+            });
+    } catch (const std::system_error&) {
+        // No thread to be had: the step decodes its own picture when it comes.
+    }
 }
 
 // The step's fitted bitmap: the one decoded ahead when it was decoded for this very file, kind and size.

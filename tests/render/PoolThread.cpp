@@ -62,22 +62,13 @@ TEST(PoolThread, RunsOnALowPriorityPoolThreadAndPassesItsExceptionBack)
 }
 
 // A whole run leaves the pool's last free thread to others (a window's painting waits for one, and a
-// task queued behind busy ones could wait for the very caller); a short piece of work may take it.
-TEST(PoolThread, TheLastFreeThreadIsLeftToShortWork)
+// task queued behind busy ones could wait for the very caller).
+TEST(PoolThread, TheLastFreeThreadIsLeftToOthers)
 {
-    {
-        BusyPool busy(1);
-        bool inPool = true;
-        RunOnPoolThreadAtLowestPriority([&] { inPool = OnPoolThread(); });
-        EXPECT_FALSE(inPool);
-        EXPECT_TRUE(PoolHasFreeThread());
-        std::promise<bool> shortWork;
-        ASSERT_TRUE(TryStartOnPoolThreadAtLowestPriority([&] { shortWork.set_value(OnPoolThread()); }));
-        EXPECT_TRUE(shortWork.get_future().get());
-    }
-    BusyPool full(0);
-    EXPECT_FALSE(PoolHasFreeThread());
-    EXPECT_FALSE(TryStartOnPoolThreadAtLowestPriority([] {}));
+    BusyPool busy(1);
+    bool inPool = true;
+    RunOnPoolThreadAtLowestPriority([&] { inPool = OnPoolThread(); });
+    EXPECT_FALSE(inPool);
 }
 
 // A thread lowered for render work is not handed other work later: it leaves the pool when idle, and
@@ -87,9 +78,7 @@ TEST(PoolThread, ALoweredThreadIsNotReusedForOtherWork)
 {
     QThreadPool& pool = *QThreadPool::globalInstance();
     pool.setMaxThreadCount(kPoolThreads);
-    std::promise<void> lowered;
-    ASSERT_TRUE(TryStartOnPoolThreadAtLowestPriority([&] { lowered.set_value(); }));
-    lowered.get_future().wait();
+    RunOnPoolThreadAtLowestPriority([] {});
     const int own = getpriority(PRIO_PROCESS, 0);
     // The lowered thread may take one probe before it notices it is idle; never a second one.
     int priority = -100;
