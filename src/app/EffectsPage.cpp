@@ -9,6 +9,7 @@
 #include "app/ProjectTree.h"
 #include "app/TemplateEditing.h"
 #include "app/Timeline.h"
+#include "app/TimelineGeometry.h"
 #include "model/ImageEffectKind.h"
 #include "model/Random.h"
 
@@ -23,6 +24,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -270,9 +272,13 @@ void EffectsPage::BuildStrip()
 {
     stripUndo_ = std::make_unique<ModelUndo>(project_);
     strip_ = new Timeline(project_, *stripUndo_, timelineSlot_);
+    // As tall as its cells and scroll bar: a taller slot leaves the page's background below it.
+    strip_->setMaximumHeight(timeline::kCellHeight + strip_->horizontalScrollBar()->sizeHint().height()
+        + 2 * strip_->frameWidth());
     auto* layout = new QVBoxLayout(timelineSlot_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(strip_);
+    layout->addStretch();
     SetSelectionSource([this] { return strip_->SelectedPictures(); });
     connect(strip_, &Timeline::transitionClicked, this,
         [this](int, int picture) { ShowTransitionOfPicture(picture); });
