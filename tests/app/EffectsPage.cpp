@@ -30,26 +30,6 @@ using namespace slidecaster::testing;
 
 namespace {
 
-template <typename Condition> bool ProcessEventsUntil(Condition done, int timeoutMs = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-QStringList ActionTexts(const QMenu* menu)
-{
-    QStringList texts;
-    for (const QAction* action : menu->actions())
-        texts << action->text();
-    return texts;
-}
-
 void Trigger(const QMenu* menu, int entry)
 {
     menu->actions().at(entry)->trigger();

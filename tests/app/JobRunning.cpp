@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/ScratchProgramFolder.h"
 #include "output/ProfileGroup.h"
+#include "support/DialogDriver.h"
 #include "support/Fakes.h"
 #include "support/TempFolder.h"
 
@@ -18,15 +19,6 @@ using namespace slidecaster::testing;
 namespace fs = std::filesystem;
 
 namespace {
-
-template <typename Condition> bool ProcessEventsUntil(Condition done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 10000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 class JobRunningTest : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include "app/TabBurn.h"
 #include "modules/encoder/testing/MediaProbe.h"
 #include "output/ProfileGroup.h"
+#include "support/DialogDriver.h"
 #include "support/Fakes.h"
 
 #include <QApplication>
@@ -23,15 +24,6 @@ namespace probe = slidecaster::encoder::testing;
 namespace fs = std::filesystem;
 
 namespace {
-
-template <typename Condition> bool ProcessEventsUntil(Condition done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 int Cli(const QStringList& arguments, QString& err)
 {

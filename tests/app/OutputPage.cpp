@@ -8,6 +8,7 @@
 #include "app/TabBurn.h"
 #include "app/TimeCounter.h"
 #include "output/ProfileGroup.h"
+#include "support/DialogDriver.h"
 #include "support/Fakes.h"
 
 #include <QAction>
@@ -32,15 +33,6 @@ using namespace slidecaster::testing;
 namespace fs = std::filesystem;
 
 namespace {
-
-template <typename Condition> bool ProcessEventsUntil(Condition done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 20000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 TEST(RemainingTime, CountsDownFromTheExpectedTimeAndNeverBelowZero)
 {

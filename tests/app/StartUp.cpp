@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/ScratchProgramFolder.h"
 #include "model/ProjectFile.h"
+#include "support/DialogDriver.h"
 #include "support/Fakes.h"
 #include "support/TempFolder.h"
 
@@ -25,15 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 // Dispatches events until `done` holds; the bound only keeps a broken build from hanging.
-template <typename Condition> bool ProcessEventsUntil(Condition done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 10000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 class StartUpTest : public ::testing::Test {
 protected:
     ScratchProgramFolder folder { SLIDECASTER_PROGRAM_DIR };

@@ -4,12 +4,33 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QMenu>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace slidecaster::testing {
+
+// Runs the event loop until `done` holds or `timeoutMs` has passed; whether it holds.
+template <typename Condition> bool ProcessEventsUntil(Condition done, int timeoutMs = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < timeoutMs)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// The texts of a menu's entries, in order; "-" for a separator.
+inline QStringList ActionTexts(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
 
 // The first child of `root` of type T whose accessible name is `name`; null when there is none.
 template <class T> T* FindByName(QWidget* root, const QString& name)
