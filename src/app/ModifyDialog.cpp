@@ -370,8 +370,9 @@ void ModifyDialog::LoadCategory(int index)
         const QImage picture = LoadDecoration(file.string());
         if (picture.isNull())
             break;
-        auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(DecorationIcon(picture))),
-            QString::fromStdString(file.stem().string()), decorations_);
+        auto* item
+            = new QListWidgetItem(QIcon(QPixmap::fromImage(DecorationIcon(picture, devicePixelRatioF()))),
+                QString::fromStdString(file.stem().string()), decorations_);
         item->setData(Qt::UserRole, QString::fromStdString(file.string()));
         item->setToolTip(QString::fromStdString(file.string()));
     }

@@ -113,9 +113,12 @@ void StampDecoration(QPainter& painter, const QRect& target, const QImage& decor
     painter.drawImage(target.topLeft(), scaled);
 }
 
-QImage DecorationIcon(const QImage& decoration)
+QImage DecorationIcon(const QImage& decoration, qreal devicePixelRatio)
 {
-    QImage icon(kIconSide, kIconSide, QImage::Format_RGB32);
+    const qreal ratio = std::clamp<qreal>(devicePixelRatio, 1.0, 4.0);
+    const int side = static_cast<int>(std::lround(kIconSide * ratio));
+    QImage icon(side, side, QImage::Format_RGB32);
+    icon.setDevicePixelRatio(ratio); // painters below work in the icon's 70 x 70 points
     icon.fill(Qt::white);
     if (!decoration.isNull()) {
         QRect place(0, 0, kIconSide, kIconSide);
@@ -131,7 +134,7 @@ QImage DecorationIcon(const QImage& decoration)
     }
     QPainter frame(&icon);
     frame.setPen(QColor(192, 192, 192));
-    frame.drawRect(0, 0, kIconSide - 1, kIconSide - 1);
+    frame.drawRect(QRectF(0.5, 0.5, kIconSide - 1, kIconSide - 1)); // whole pixels at any scale
     return icon;
 }
 

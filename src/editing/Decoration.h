@@ -34,7 +34,8 @@ QImage LoadDecoration(const std::string& file);
 // Draws `decoration` stretched into `target`: smooth inside, hard at its edges, never a dark fringe.
 void StampDecoration(QPainter& painter, const QRect& target, const QImage& decoration);
 
-// The 70 x 70 list icon: the picture on white with its aspect kept, in a grey frame.
-QImage DecorationIcon(const QImage& decoration);
+// The 70 x 70 list icon: the picture on white with its aspect kept, in a grey frame; drawn at
+// `devicePixelRatio` pixels a point, so it stays sharp on a scaled screen.
+QImage DecorationIcon(const QImage& decoration, qreal devicePixelRatio = 1.0);
 
 } // namespace slidecaster

@@ -86,7 +86,14 @@ TEST(Decorations, TheBuiltPicturesHaveHardEdgesAndNoBlackInside)
                 }
             EXPECT_GT(opaque, raw.width() * raw.height() / 8);
             EXPECT_FALSE(LoadDecoration(file.string()).isNull());
-            EXPECT_EQ(DecorationIcon(LoadDecoration(file.string())).size(), QSize(70, 70));
+            const QImage icon = DecorationIcon(LoadDecoration(file.string()));
+            EXPECT_EQ(icon.size(), QSize(70, 70));
+            EXPECT_EQ(icon.pixel(0, 0), qRgb(192, 192, 192));
+            EXPECT_EQ(icon.pixel(69, 69), qRgb(192, 192, 192));
+            const QImage sharp = DecorationIcon(LoadDecoration(file.string()), 2.0);
+            EXPECT_EQ(sharp.size(), QSize(140, 140)); // twice the pixels for a scale-2 screen
+            EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(70, 70));
+            EXPECT_EQ(sharp.pixel(139, 139), qRgb(192, 192, 192)); // the frame reaches the far corner
         }
     }
 }
