@@ -11,6 +11,7 @@
 #include "model/Random.h"
 #include "support/DialogDriver.h"
 #include "support/Fakes.h"
+#include "support/WindowUnderTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,13 +36,8 @@ void Trigger(const QMenu* menu, int entry)
     menu->actions().at(entry)->trigger();
 }
 
-class EffectsPageTest : public ::testing::Test {
+class EffectsPageTest : public ::testing::Test, protected WindowUnderTest {
 protected:
-    ScratchProgramFolder folder { SLIDECASTER_PROGRAM_DIR };
-    ScriptedPrompter prompter;
-    ScriptedFileChooser files;
-    RecordingUrlOpener urls;
-    MainWindow window { AppEnvironment { &prompter, &files, &urls } };
     EffectsPage& page = *window.Effects();
     SlideshowProject& project = window.Project();
     QTemporaryDir pictures;

@@ -6,6 +6,7 @@
 #include "support/DialogDriver.h"
 #include "support/Fakes.h"
 #include "support/TempFolder.h"
+#include "support/WindowUnderTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,13 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class JobRunningTest : public ::testing::Test {
+class JobRunningTest : public ::testing::Test, protected WindowUnderTest {
 protected:
-    ScratchProgramFolder folder { SLIDECASTER_PROGRAM_DIR };
-    ScriptedPrompter prompter;
-    ScriptedFileChooser files;
-    RecordingUrlOpener urls;
-    MainWindow window { AppEnvironment { &prompter, &files, &urls } };
     int ended = -1;
 
     // A job held in its music preparation until it is told to stop.

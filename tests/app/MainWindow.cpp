@@ -4,6 +4,7 @@
 #include "app/ScratchProgramFolder.h"
 #include "app/SizeGauge.h"
 #include "support/Fakes.h"
+#include "support/WindowUnderTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,14 +18,8 @@ using namespace slidecaster::testing;
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test, protected WindowUnderTest {
 protected:
-    ScratchProgramFolder folder { SLIDECASTER_PROGRAM_DIR };
-    ScriptedPrompter prompter;
-    ScriptedFileChooser files;
-    RecordingUrlOpener urls;
-    MainWindow window { AppEnvironment { &prompter, &files, &urls } };
-
     QAction* Action(const QString& text)
     {
         for (QAction* menu : window.menuBar()->actions())

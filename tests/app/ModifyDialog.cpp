@@ -10,6 +10,7 @@
 #include "modules/encoder/testing/MediaProbe.h"
 #include "support/DialogDriver.h"
 #include "support/Fakes.h"
+#include "support/WindowUnderTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,13 +50,8 @@ void DragOn(QWidget* widget, QPoint from, QPoint to)
     Mouse(widget, QEvent::MouseButtonRelease, to);
 }
 
-class ModifyDialogTest : public ::testing::Test {
+class ModifyDialogTest : public ::testing::Test, protected WindowUnderTest {
 protected:
-    ScratchProgramFolder folder { SLIDECASTER_PROGRAM_DIR };
-    ScriptedPrompter prompter;
-    ScriptedFileChooser files;
-    RecordingUrlOpener urls;
-    MainWindow window { AppEnvironment { &prompter, &files, &urls } };
     SlideshowProject& project = window.Project();
     QTemporaryDir pictures;
 

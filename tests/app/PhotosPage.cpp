@@ -13,6 +13,7 @@
 #include "model/TimeText.h"
 #include "support/DialogDriver.h"
 #include "support/Fakes.h"
+#include "support/WindowUnderTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,13 +65,8 @@ void SendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoM
     QApplication::sendEvent(widget, &release);
 }
 
-class PhotosPageTest : public ::testing::Test {
+class PhotosPageTest : public ::testing::Test, protected WindowUnderTest {
 protected:
-    ScratchProgramFolder folder { SLIDECASTER_PROGRAM_DIR };
-    ScriptedPrompter prompter;
-    ScriptedFileChooser files;
-    RecordingUrlOpener urls;
-    MainWindow window { AppEnvironment { &prompter, &files, &urls } };
     PhotosPage& page = *window.Photos();
     SlideshowProject& project = window.Project();
     QTemporaryDir pictures;
